@@ -1,0 +1,25 @@
+# The values that name the operating system, derived from the target so that a
+# Windows build only swaps them.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(TAVONIX_OS_LABEL "Windows")
+  set(TAVONIX_OS_ID "windows")
+  set(TAVONIX_PACKAGE_EXTENSION ".exe")
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(TAVONIX_OS_LABEL "Linux")
+  set(TAVONIX_OS_ID "linux")
+  set(TAVONIX_PACKAGE_EXTENSION ".deb")
+else()
+  message(FATAL_ERROR "Unsupported target system: ${CMAKE_SYSTEM_NAME}")
+endif()
+
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(TAVONIX_ARCH_LABEL "64-Bit (x86-64)")
+  set(TAVONIX_ARCH_ID "amd64")
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+  set(TAVONIX_ARCH_LABEL "64-Bit (ARM64)")
+  set(TAVONIX_ARCH_ID "arm64")
+else()
+  message(FATAL_ERROR "Unsupported target processor: ${CMAKE_SYSTEM_PROCESSOR}")
+endif()
+
+set(TAVONIX_RUNTIME_VERSION "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
