@@ -56,8 +56,8 @@ struct Flat {
 }  // namespace
 
 template <>
-inline const auto recordOf<Inner> =
-    record<Inner>("Inner", field("name", &Inner::Name), field("count", &Inner::Count));
+inline const auto recordOf<Inner> = record<Inner>("Inner", field("name", &Inner::Name),
+                                                  field("count", &Inner::Count));
 template <>
 inline const auto recordOf<Sample> = record<Sample>(
     "Sample", field("id", &Sample::ID), field("label", &Sample::Label), field("enabled", &Sample::Enabled),
@@ -65,17 +65,17 @@ inline const auto recordOf<Sample> = record<Sample>(
     field("extra", &Sample::Extra), field("anything", &Sample::Anything),
     field("note", &Sample::Note, omitWhenAbsent));
 template <>
-inline const auto recordOf<Lenient> =
-    record<Lenient>("Lenient", textOrNumber("id", &Lenient::ID), textOrNumber("app_id", &Lenient::AppID));
+inline const auto recordOf<Lenient> = record<Lenient>("Lenient", textOrNumber("id", &Lenient::ID),
+                                                      textOrNumber("app_id", &Lenient::AppID));
 template <>
-inline const auto recordOf<Base> = record<Base>("Base", field("id", &Base::ID), field("region", &Base::Region),
-                                                field("game", &Base::Game));
+inline const auto recordOf<Base> = record<Base>("Base", field("id", &Base::ID),
+                                                field("region", &Base::Region), field("game", &Base::Game));
 template <>
-inline const auto recordOf<Derived> =
-    record<Derived>("Derived", embed<Base>(), field("game", &Derived::Game), field("extra", &Derived::Extra));
+inline const auto recordOf<Derived> = record<Derived>("Derived", embed<Base>(), field("game", &Derived::Game),
+                                                      field("extra", &Derived::Extra));
 template <>
-inline const auto recordOf<Wire> =
-    record<Wire>("Wire", field("flat", &Wire::Flat), field("nested", &Wire::Nested));
+inline const auto recordOf<Wire> = record<Wire>("Wire", field("flat", &Wire::Flat),
+                                                field("nested", &Wire::Nested));
 template <>
 inline const auto recordOf<Flat> = record<Flat>("Flat", field("flat", &Flat::Flat));
 template <>
@@ -210,15 +210,16 @@ TEST(JsonRecordTest, WireFormConvertsWhileEncodingUsesTheRecord) {
 }
 
 TEST(JsonRecordTest, SchemaDescribesMembers) {
-  EXPECT_EQ(write(describeRecord<Sample>()),
-            R"({"name":"Sample","members":[{"key":"id","type":{"kind":"text"}},)"
-            R"({"key":"label","type":{"kind":"optional","of":{"kind":"text"}}},)"
-            R"({"key":"enabled","type":{"kind":"boolean"}},{"key":"ratio","type":{"kind":"double"}},)"
-            R"({"key":"items","type":{"kind":"optional","of":{"kind":"list","of":{"kind":"record","name":"Inner"}}}},)"
-            R"({"key":"child","type":{"kind":"optional","of":{"kind":"record","name":"Inner"}}},)"
-            R"({"key":"extra","type":{"kind":"optional","of":{"kind":"map","of":{"kind":"any"}}}},)"
-            R"({"key":"anything","type":{"kind":"any"}},)"
-            R"({"key":"note","type":{"kind":"optional","of":{"kind":"text"}},"omit_when_absent":true}]})");
+  EXPECT_EQ(
+      write(describeRecord<Sample>()),
+      R"({"name":"Sample","members":[{"key":"id","type":{"kind":"text"}},)"
+      R"({"key":"label","type":{"kind":"optional","of":{"kind":"text"}}},)"
+      R"({"key":"enabled","type":{"kind":"boolean"}},{"key":"ratio","type":{"kind":"double"}},)"
+      R"({"key":"items","type":{"kind":"optional","of":{"kind":"list","of":{"kind":"record","name":"Inner"}}}},)"
+      R"({"key":"child","type":{"kind":"optional","of":{"kind":"record","name":"Inner"}}},)"
+      R"({"key":"extra","type":{"kind":"optional","of":{"kind":"map","of":{"kind":"any"}}}},)"
+      R"({"key":"anything","type":{"kind":"any"}},)"
+      R"({"key":"note","type":{"kind":"optional","of":{"kind":"text"}},"omit_when_absent":true}]})");
   EXPECT_EQ(write(describeRecord<Lenient>()),
             R"({"name":"Lenient","members":[{"key":"id","type":{"kind":"text"},"text_or_number":true},)"
             R"({"key":"app_id","type":{"kind":"optional","of":{"kind":"text"}},"text_or_number":true}]})");

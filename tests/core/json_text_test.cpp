@@ -8,7 +8,8 @@ namespace tavonix::json {
 namespace {
 
 TEST(JsonParseTest, NumbersKeepTheirLiteralText) {
-  const auto value = parse(R"({"a": 730, "b": 7.30e2, "c": -12, "d": 18446744073709551616})", Trailing::Reject);
+  const auto value =
+      parse(R"({"a": 730, "b": 7.30e2, "c": -12, "d": 18446744073709551616})", Trailing::Reject);
   ASSERT_TRUE(value) << value.error().text();
   EXPECT_EQ(value->find("a")->asNumber().literal, "730");
   EXPECT_EQ(value->find("b")->asNumber().literal, "7.30e2");
@@ -78,9 +79,11 @@ TEST(JsonWriteTest, EscapesLikeThePlatform) {
 }
 
 TEST(JsonWriteTest, IndentedFormHasTwoBlanksPerLevelAndNoFinalNewline) {
-  const Value value = Object{{"a", 1}, {"b", Object{{"c", true}}}, {"e", Array{}}, {"f", Object{}}, {"g", Array{1, 2}}};
+  const Value value =
+      Object{{"a", 1}, {"b", Object{{"c", true}}}, {"e", Array{}}, {"f", Object{}}, {"g", Array{1, 2}}};
   EXPECT_EQ(writeIndented(value),
-            "{\n  \"a\": 1,\n  \"b\": {\n    \"c\": true\n  },\n  \"e\": [],\n  \"f\": {},\n  \"g\": [\n    1,\n    2\n  ]\n}");
+            "{\n  \"a\": 1,\n  \"b\": {\n    \"c\": true\n  },\n  \"e\": [],\n  \"f\": {},\n  \"g\": [\n    "
+            "1,\n    2\n  ]\n}");
   EXPECT_EQ(write(value), R"({"a":1,"b":{"c":true},"e":[],"f":{},"g":[1,2]})");
 }
 
@@ -89,8 +92,14 @@ TEST(JsonWriteTest, DoublesUseTheShortestForm) {
     double value;
     std::string text;
   };
-  const Case cases[] = {{5.0, "5"},    {4.5, "4.5"},   {0.1, "0.1"},     {-0.000001, "-0.000001"},
-                        {1e-7, "1e-7"}, {1e21, "1e+21"}, {1e20, "100000000000000000000"}, {0.0, "0"}};
+  const Case cases[] = {{5.0, "5"},
+                        {4.5, "4.5"},
+                        {0.1, "0.1"},
+                        {-0.000001, "-0.000001"},
+                        {1e-7, "1e-7"},
+                        {1e21, "1e+21"},
+                        {1e20, "100000000000000000000"},
+                        {0.0, "0"}};
   for (const Case& c : cases) EXPECT_EQ(formatDouble(c.value), c.text) << c.value;
 }
 

@@ -24,7 +24,9 @@ Error typeError(const Value& value, std::string_view typeName, const Where& wher
   return Error::code(std::move(text));
 }
 
-Error endOfInputError() { return Error::code("unexpected end of JSON input"); }
+Error endOfInputError() {
+  return Error::code("unexpected end of JSON input");
+}
 
 bool keyEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -65,7 +67,8 @@ Status decodeInteger(const Value& value, std::int64_t& out, const Where& where) 
   const std::string& literal = value.asNumber().literal;
   std::int64_t number = 0;
   const auto [end, ec] = std::from_chars(literal.data(), literal.data() + literal.size(), number);
-  if (ec != std::errc() || end != literal.data() + literal.size()) return fail(typeError(value, "int64", where));
+  if (ec != std::errc() || end != literal.data() + literal.size())
+    return fail(typeError(value, "int64", where));
   out = number;
   return {};
 }
@@ -76,7 +79,8 @@ Status decodeDouble(const Value& value, double& out, const Where& where) {
   const std::string& literal = value.asNumber().literal;
   double number = 0;
   const auto [end, ec] = std::from_chars(literal.data(), literal.data() + literal.size(), number);
-  if (ec != std::errc() || end != literal.data() + literal.size()) return fail(typeError(value, "float64", where));
+  if (ec != std::errc() || end != literal.data() + literal.size())
+    return fail(typeError(value, "float64", where));
   out = number;
   return {};
 }

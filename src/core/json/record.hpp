@@ -37,7 +37,7 @@ namespace tavonix::json {
 inline constexpr unsigned omitWhenAbsent = 1;
 
 namespace detail {
-inline constexpr unsigned lenientBit = 2;    // a JSON number is accepted and keeps its literal text
+inline constexpr unsigned lenientBit = 2;   // a JSON number is accepted and keeps its literal text
 inline constexpr unsigned requiredBit = 4;  // decoding fails when the member is missing
 }  // namespace detail
 
@@ -57,7 +57,8 @@ constexpr Field<Owner, Member> field(std::string_view key, Member Owner::*member
 // Optional text: absent or null gives absent. Required text: null gives empty
 // text, a missing member fails the record.
 template <class Owner, class Member>
-constexpr Field<Owner, Member> textOrNumber(std::string_view key, Member Owner::*member, unsigned options = 0) {
+constexpr Field<Owner, Member> textOrNumber(std::string_view key, Member Owner::*member,
+                                            unsigned options = 0) {
   static_assert(std::is_same_v<Member, std::string> || std::is_same_v<Member, std::optional<std::string>>,
                 "textOrNumber applies to text members only");
   return {key, member,
@@ -154,7 +155,9 @@ struct Codec<std::int64_t> {
 
 template <>
 struct Codec<double> {
-  static Status decode(const Value& v, double& out, const Where& where) { return decodeDouble(v, out, where); }
+  static Status decode(const Value& v, double& out, const Where& where) {
+    return decodeDouble(v, out, where);
+  }
   static Value encode(double v) { return Value(v); }
   static Value schema() { return Object{{"kind", "double"}}; }
 };
@@ -403,7 +406,8 @@ struct Codec<T> : RecordCodec<T> {};
 template <class T>
 Result<T> fromValue(const Value& value) {
   T out{};
-  if (auto status = detail::Codec<T>::decode(value, out, detail::Where{}); !status) return fail(status.error());
+  if (auto status = detail::Codec<T>::decode(value, out, detail::Where{}); !status)
+    return fail(status.error());
   return out;
 }
 
