@@ -9,8 +9,7 @@
 // Decoding, encoding and the schema dump all follow from that declaration.
 // Member kinds come from the C++ types: std::string (text), std::int64_t
 // (integer), double, bool, Value (any JSON value), std::optional<X>,
-// std::vector<X> (a list; std::optional<std::vector<X>> tells an absent list
-// from an empty one), std::map<std::string, X> (a JSON object) and other
+// std::vector<X> (a list; List<X> tells an absent list from an empty one), std::map<std::string, X> (a JSON object) and other
 // records (nested objects). embed<Base>() puts a base record's members at the
 // same level; members of the outer record shadow embedded ones with the same
 // key.
@@ -32,6 +31,11 @@
 #include "core/json/value.hpp"
 
 namespace tavonix::json {
+
+// A list that remembers whether it was there at all: an absent list is
+// written as null, an empty one as [].
+template <class T>
+using List = std::optional<std::vector<T>>;
 
 // Member option: an absent optional is not written at all.
 inline constexpr unsigned omitWhenAbsent = 1;
