@@ -9,10 +9,9 @@
 // Decoding, encoding and the schema dump all follow from that declaration.
 // Member kinds come from the C++ types: std::string (text), std::int64_t
 // (integer), double, bool, Value (any JSON value), std::optional<X>,
-// std::vector<X> (a list; List<X> tells an absent list from an empty one), std::map<std::string, X> (a JSON object) and other
-// records (nested objects). embed<Base>() puts a base record's members at the
-// same level; members of the outer record shadow embedded ones with the same
-// key.
+// std::vector<X> (a list; List<X> tells an absent list from an empty one), std::map<std::string, X> (a JSON
+// object) and other records (nested objects). embed<Base>() puts a base record's members at the same level;
+// members of the outer record shadow embedded ones with the same key.
 
 #include <algorithm>
 #include <concepts>
