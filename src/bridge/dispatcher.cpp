@@ -1,0 +1,127 @@
+#include "bridge/dispatcher.hpp"
+
+#include <algorithm>
+
+namespace tavonix::bridge {
+
+namespace {
+constexpr std::string_view cancelledText = "call cancelled";
+}
+
+struct Dispatcher::Call {
+  Key key;
+  MethodID method = 0;
+  json::Value args;
+  ReplyFn reply;
+  Context ctx = Context::background();
+  Context::CancelFunc cancel;
+  bool running = false;
+  bool cancelled = false;
+};
+
+Dispatcher::Dispatcher(const Registry& registry, Options options)
+    : registry_(registry), maxQueued_(options.maxQueued), root_(Context::background().withCancel()) {
+  const std::size_t count = std::max<std::size_t>(options.workers, 1);
+  workers_.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+}
+
+Dispatcher::~Dispatcher() {
+  close();
+}
+
+void Dispatcher::dispatch(std::string client, std::string callID, MethodID method, json::Value args,
+                          ReplyFn reply) {
+  auto call = std::make_shared<Call>();
+  call->key = Key{std::move(client), std::move(callID)};
+  call->method = method;
+  call->args = std::move(args);
+  std::tie(call->ctx, call->cancel) = root_.first.withCancel();
+  std::string refusal;
+  {
+    std::lock_guard lock(mu_);
+    if (closed_) {
+      refusal = "bridge closed";
+    } else if (pending_.contains(call->key)) {
+      refusal = "call id already pending";
+    } else if (queue_.size() >= maxQueued_) {
+      refusal = "bridge busy: too many calls waiting";
+    } else {
+      call->reply = std::move(reply);
+      pending_.emplace(call->key, call);
+      queue_.push_back(call);
+    }
+  }
+  if (!refusal.empty()) {
+    reply(std::unexpected(std::move(refusal)));
+    return;
+  }
+  wake_.notify_one();
+}
+
+void Dispatcher::cancel(std::string_view client, std::string_view callID) {
+  std::shared_ptr<Call> dropped;
+  Context::CancelFunc cancelRunning;
+  {
+    std::lock_guard lock(mu_);
+    const auto found = pending_.find(Key{std::string(client), std::string(callID)});
+    if (found == pending_.end() || found->second->cancelled) return;
+    const std::shared_ptr<Call> call = found->second;
+    call->cancelled = true;
+    if (call->running) {
+      cancelRunning = call->cancel;
+    } else {
+      std::erase(queue_, call);
+      pending_.erase(found);
+      dropped = call;
+    }
+  }
+  if (cancelRunning) cancelRunning();
+  if (dropped) {
+    dropped->cancel();
+    dropped->reply(std::unexpected(std::string(cancelledText)));
+  }
+}
+
+void Dispatcher::close() {
+  std::deque<std::shared_ptr<Call>> dropped;
+  {
+    std::lock_guard lock(mu_);
+    if (closed_) return;
+    closed_ = true;
+    dropped.swap(queue_);
+    for (const auto& call : dropped) pending_.erase(call->key);
+    for (const auto& [key, call] : pending_) call->cancelled = true;
+  }
+  wake_.notify_all();
+  root_.second();
+  for (const auto& call : dropped) call->reply(std::unexpected(std::string(cancelledText)));
+  for (auto& worker : workers_) {
+    if (worker.joinable()) worker.join();
+  }
+}
+
+void Dispatcher::work() {
+  for (;;) {
+    std::shared_ptr<Call> call;
+    {
+      std::unique_lock lock(mu_);
+      wake_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      call = std::move(queue_.front());
+      queue_.pop_front();
+      call->running = true;
+    }
+    Reply reply = registry_.call(call->ctx, call->method, call->args);
+    bool cancelled = false;
+    {
+      std::lock_guard lock(mu_);
+      cancelled = call->cancelled;
+      pending_.erase(call->key);
+    }
+    call->cancel();
+    call->reply(cancelled ? std::unexpected(std::string(cancelledText)) : std::move(reply));
+  }
+}
+
+}  // namespace tavonix::bridge
