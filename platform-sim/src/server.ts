@@ -52,6 +52,8 @@ export interface RunningSim {
   urls: PublicUrls;
   ports: Ports;
   tls: TlsMaterial;
+  /** Where the CA certificate was written, if anywhere. */
+  caPath: string | null;
   close(): Promise<void>;
 }
 
@@ -171,6 +173,7 @@ export async function startSimulator(opts: SimOptions = {}): Promise<RunningSim>
     urls,
     ports: bound,
     tls,
+    caPath: opts.caOut ?? null,
     async close() {
       if (ticker) clearInterval(ticker);
       for (const close of [...sim.streams]) close();

@@ -44,7 +44,7 @@ function stream(sim: Sim, ctx: Ctx): void {
     res.write(`id: kein-zahlwert\nevent: presence\ndata: {}\n\n`);
   }
   if (fault === "stall") {
-    ctx.req.on("close", () => res.end());
+    res.on("close", () => res.end());
     return;
   }
 
@@ -62,7 +62,7 @@ function stream(sim: Sim, ctx: Ctx): void {
     res.end();
   };
   sim.streams.add(close);
-  ctx.req.on("close", close);
+  res.on("close", close);
   res.on("error", close);
 }
 
