@@ -7,6 +7,7 @@ import { FaultTable } from "./core/faults";
 import { makeRequestHandler, Router, type ListenerEnv } from "./core/http";
 import { RequestLog, type ServiceName } from "./core/requestlog";
 import type { PublicUrls, Sim } from "./context";
+import { setAssetBase } from "./data/catalog";
 import { buildWorld } from "./data/scenarios";
 import { registerAccount } from "./api/account";
 import { registerCommerce } from "./api/commerce";
@@ -164,6 +165,7 @@ export async function startSimulator(opts: SimOptions = {}): Promise<RunningSim>
   urls.web = `http://${HOST}:${bound.web}`;
   urls.webSecure = `https://${HOST}:${bound.web}`;
   urls.control = `http://${HOST}:${bound.control}`;
+  setAssetBase(urls.web);
 
   const ticker = clock.mode === "real" ? setInterval(() => clock.runDue(), 250) : null;
   ticker?.unref();

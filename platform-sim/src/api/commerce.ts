@@ -78,7 +78,7 @@ function preview(sim: Sim, ctx: Ctx): void {
 function invoiceNumber(sim: Sim): string {
   let n = 0;
   for (const a of sim.world.accounts.values()) n += a.invoices.length;
-  return `HVK-2025-${String(900 + n).padStart(5, "0")}`;
+  return `HVK-${sim.clock.now().getUTCFullYear()}-${String(900 + n).padStart(5, "0")}`;
 }
 
 function newInvoice(sim: Sim, acc: Account, lines: Line[], status: "paid" | "open", subscriptionId: string | null): Invoice {

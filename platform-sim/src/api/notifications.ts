@@ -10,7 +10,7 @@ export function registerNotifications(r: Router, sim: Sim): void {
     const limit = clampInt(ctx, "limit", 1, 200, 50);
     const unreadOnly = ctx.query.get("unread_only") ?? "false";
     if (unreadOnly !== "true" && unreadOnly !== "false") throw badRequest("VALIDATION_FAILED", "unread_only muss true oder false sein.");
-    const all = sim.world.account(user.id).notifications;
+    const all = [...sim.world.account(user.id).notifications].sort((a, b) => b.created_at.localeCompare(a.created_at));
     const list = all.filter((n) => unreadOnly === "false" || !n.read);
     sendJSON(ctx, 200, {
       notifications: list.slice(0, limit),

@@ -36,7 +36,12 @@ export interface GameDef {
   workshop: boolean;
 }
 
-const img = (game: string, kind: string) => `/static/games/${game}/${kind}.png`;
+// Images live on the public web site; its origin is known once it listens.
+let assetBase = "http://127.0.0.1:47814";
+export function setAssetBase(base: string): void {
+  assetBase = base;
+}
+const img = (game: string, kind: string) => `${assetBase}/static/games/${game}/${kind}.svg`;
 
 export const GAMES: GameDef[] = [
   {
