@@ -48,14 +48,17 @@ function parse(argv: string[]) {
       process.exit(0);
     } else if (flag in portFlags) {
       const n = Number(value());
-      if (!Number.isInteger(n) || n < 0 || n > 65535) throw new Error(`${flag}: ungültiger Port`);
+      if (!Number.isInteger(n) || n < 0 || n > 65535)
+        throw new Error(`${flag}: ungültiger Port`);
       ports[portFlags[flag]] = n;
     } else if (flag === "--ca-out") out.caOut = resolve(value());
     else if (flag === "--scenario") {
       out.scenario = value();
-      if (!(SCENARIOS as readonly string[]).includes(out.scenario)) throw new Error(`unbekanntes Szenario ${out.scenario}`);
+      if (!(SCENARIOS as readonly string[]).includes(out.scenario))
+        throw new Error(`unbekanntes Szenario ${out.scenario}`);
     } else if (flag === "--manual-clock") out.manual = true;
-    else if (flag === "--keepalive-ms") out.keepAliveMs = Math.max(100, Number(value()) || 15_000);
+    else if (flag === "--keepalive-ms")
+      out.keepAliveMs = Math.max(100, Number(value()) || 15_000);
     else throw new Error(`unbekannte Option ${flag}\n\n${USAGE}`);
   }
   return out;
@@ -75,7 +78,10 @@ async function main(): Promise<void> {
     scenario: args.scenario,
     clock: args.manual ? "manual" : "real",
     keepAliveMs: args.keepAliveMs,
-    onError: (err) => process.stderr.write(`[sim] interner Fehler: ${(err as Error)?.stack ?? String(err)}\n`),
+    onError: (err) =>
+      process.stderr.write(
+        `[sim] interner Fehler: ${(err as Error)?.stack ?? String(err)}\n`,
+      ),
   });
   const u = running.urls;
   const demo = [...running.sim.world.users.values()].filter((x) => x.demo);

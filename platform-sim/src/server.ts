@@ -35,7 +35,13 @@ export interface Ports {
   web: number;
 }
 
-export const DEFAULT_PORTS: Ports = { sso: 47810, api: 47811, updates: 47812, control: 47813, web: 47814 };
+export const DEFAULT_PORTS: Ports = {
+  sso: 47810,
+  api: 47811,
+  updates: 47812,
+  control: 47813,
+  web: 47814,
+};
 
 export interface SimOptions {
   ports?: Partial<Ports>;
@@ -85,13 +91,22 @@ function listen(server: net.Server, port: number): Promise<number> {
   });
 }
 
-export async function startSimulator(opts: SimOptions = {}): Promise<RunningSim> {
+export async function startSimulator(
+  opts: SimOptions = {},
+): Promise<RunningSim> {
   const ports = { ...DEFAULT_PORTS, ...opts.ports };
   const clock = new SimClock(opts.clock ?? "real");
   const tls = generateTls();
   if (opts.caOut) writeCa(opts.caOut, tls.caPem);
 
-  const urls: PublicUrls = { sso: "", api: "", updatesHost: "", web: "", webSecure: "", control: "" };
+  const urls: PublicUrls = {
+    sso: "",
+    api: "",
+    updatesHost: "",
+    web: "",
+    webSecure: "",
+    control: "",
+  };
   const sim: Sim = {
     clock,
     world: buildWorld(opts.scenario ?? "default", clock),
@@ -112,17 +127,26 @@ export async function startSimulator(opts: SimOptions = {}): Promise<RunningSim>
       sim.world = buildWorld(name, clock);
     },
   };
-  const env: ListenerEnv = { clock, log: sim.log, faults: sim.faults, onError: opts.onError };
+  const env: ListenerEnv = {
+    clock,
+    log: sim.log,
+    faults: sim.faults,
+    onError: opts.onError,
+  };
   const sockets = new Set<net.Socket>();
   const track = (s: net.Socket) => {
     sockets.add(s);
     s.on("close", () => sockets.delete(s));
   };
-  const handler = (name: ServiceName, router: Router) => makeRequestHandler(name, router, env);
+  const handler = (name: ServiceName, router: Router) =>
+    makeRequestHandler(name, router, env);
 
   const ssoServer = http.createServer(handler("sso", ssoRouter(sim)));
   const apiServer = http.createServer(handler("api", apiRouter(sim)));
-  const updatesServer = https.createServer({ key: tls.keyPem, cert: tls.certPem }, handler("updates", updatesRouter(sim)));
+  const updatesServer = https.createServer(
+    { key: tls.keyPem, cert: tls.certPem },
+    handler("updates", updatesRouter(sim)),
+  );
   const controlServer = http.createServer(
     handler(
       "control",
@@ -132,7 +156,10 @@ export async function startSimulator(opts: SimOptions = {}): Promise<RunningSim>
   // The web port speaks plain HTTP and TLS: Stripe-style checkout links must be https.
   const webHandler = handler("web", webRouter(sim));
   const webPlain = http.createServer(webHandler);
-  const webSecure = https.createServer({ key: tls.keyPem, cert: tls.certPem }, webHandler);
+  const webSecure = https.createServer(
+    { key: tls.keyPem, cert: tls.certPem },
+    webHandler,
+  );
   const webServer = net.createServer((socket) => {
     socket.once("data", (first: Buffer) => {
       socket.pause();
@@ -142,9 +169,22 @@ export async function startSimulator(opts: SimOptions = {}): Promise<RunningSim>
     });
     socket.on("error", () => undefined);
   });
-  const servers = [ssoServer, apiServer, updatesServer, controlServer, webServer];
+  const servers = [
+    ssoServer,
+    apiServer,
+    updatesServer,
+    controlServer,
+    webServer,
+  ];
   for (const s of servers) s.on("connection", track);
-  for (const s of [ssoServer, apiServer, updatesServer, controlServer, webPlain, webSecure]) {
+  for (const s of [
+    ssoServer,
+    apiServer,
+    updatesServer,
+    controlServer,
+    webPlain,
+    webSecure,
+  ]) {
     (s as http.Server).keepAliveTimeout = 5_000;
   }
 
@@ -167,7 +207,8 @@ export async function startSimulator(opts: SimOptions = {}): Promise<RunningSim>
   urls.control = `http://${HOST}:${bound.control}`;
   setAssetBase(urls.web);
 
-  const ticker = clock.mode === "real" ? setInterval(() => clock.runDue(), 250) : null;
+  const ticker =
+    clock.mode === "real" ? setInterval(() => clock.runDue(), 250) : null;
   ticker?.unref();
 
   return {
@@ -180,11 +221,15 @@ export async function startSimulator(opts: SimOptions = {}): Promise<RunningSim>
       if (ticker) clearInterval(ticker);
       for (const close of [...sim.streams]) close();
       clock.clearTasks();
-      await Promise.all(servers.map((s) => new Promise<void>((resolve) => s.close(() => resolve()))).concat(
-        (async () => {
-          for (const sock of sockets) sock.destroy();
-        })(),
-      ));
+      await Promise.all(
+        servers
+          .map((s) => new Promise<void>((resolve) => s.close(() => resolve())))
+          .concat(
+            (async () => {
+              for (const sock of sockets) sock.destroy();
+            })(),
+          ),
+      );
     },
   };
 }

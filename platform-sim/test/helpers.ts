@@ -26,7 +26,11 @@ export function pkce(): { verifier: string; challenge: string; state: string } {
   };
 }
 
-export function authorizeUrl(sim: RunningSim, p: { challenge: string; state: string }, extra: Record<string, string> = {}): string {
+export function authorizeUrl(
+  sim: RunningSim,
+  p: { challenge: string; state: string },
+  extra: Record<string, string> = {},
+): string {
   const q = new URLSearchParams({
     client_id: "halvenkor-tavonix",
     code_challenge: p.challenge,
@@ -40,28 +44,43 @@ export function authorizeUrl(sim: RunningSim, p: { challenge: string; state: str
   return `${sim.urls.sso}/api/v1/auth/sso/authorize?${q}`;
 }
 
-export async function control(sim: RunningSim, method: string, path: string, body?: unknown): Promise<any> {
+export async function control(
+  sim: RunningSim,
+  method: string,
+  path: string,
+  body?: unknown,
+): Promise<any> {
   const res = await fetch(`${sim.urls.control}${path}`, {
     method,
     headers: body === undefined ? {} : { "content-type": "application/json" },
     body: body === undefined ? undefined : JSON.stringify(body),
   });
   const text = await res.text();
-  if (res.status >= 400) throw new Error(`control ${method} ${path}: ${res.status} ${text}`);
+  if (res.status >= 400)
+    throw new Error(`control ${method} ${path}: ${res.status} ${text}`);
   return text ? JSON.parse(text) : null;
 }
 
-export async function tokenRequest(sim: RunningSim, form: Record<string, string>): Promise<{ status: number; body: any }> {
+export async function tokenRequest(
+  sim: RunningSim,
+  form: Record<string, string>,
+): Promise<{ status: number; body: any }> {
   const res = await fetch(`${sim.urls.sso}/api/v1/auth/sso/token`, {
     method: "POST",
-    headers: { "content-type": "application/x-www-form-urlencoded", accept: "application/json" },
+    headers: {
+      "content-type": "application/x-www-form-urlencoded",
+      accept: "application/json",
+    },
     body: new URLSearchParams(form).toString(),
   });
   return { status: res.status, body: await res.json() };
 }
 
 /** Signs in the way a test's stand-in browser does: approve, then plain GETs. */
-export async function signIn(sim: RunningSim, user = "lena"): Promise<{ access: string; refresh: string }> {
+export async function signIn(
+  sim: RunningSim,
+  user = "lena",
+): Promise<{ access: string; refresh: string }> {
   await control(sim, "POST", "/control/sso/approve-next", { user });
   const p = pkce();
   const res = await fetch(authorizeUrl(sim, p), { redirect: "manual" });
@@ -76,11 +95,21 @@ export async function signIn(sim: RunningSim, user = "lena"): Promise<{ access: 
   return { access: tok.body.access_token, refresh: tok.body.refresh_token };
 }
 
-export async function api(sim: RunningSim, token: string, method: string, path: string, body?: unknown): Promise<{ status: number; body: any; headers: Headers }> {
+export async function api(
+  sim: RunningSim,
+  token: string,
+  method: string,
+  path: string,
+  body?: unknown,
+): Promise<{ status: number; body: any; headers: Headers }> {
   const headers: Record<string, string> = { accept: "application/json" };
   if (token) headers.authorization = `Bearer ${token}`;
   if (body !== undefined) headers["content-type"] = "application/json";
-  const res = await fetch(`${sim.urls.api}${path}`, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
+  const res = await fetch(`${sim.urls.api}${path}`, {
+    method,
+    headers,
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
   const text = await res.text();
   let parsed: unknown = text;
   try {

@@ -1,6 +1,14 @@
 // Account profile, avatar, password, privacy, security log and presence.
 import { ApiError, badRequest } from "../core/errors";
-import { clampInt, jsonBody, sendJSON, sendNoContent, sendBinary, type Ctx, type Router } from "../core/http";
+import {
+  clampInt,
+  jsonBody,
+  sendJSON,
+  sendNoContent,
+  sendBinary,
+  type Ctx,
+  type Router,
+} from "../core/http";
 import { requireUser } from "../core/auth";
 import { seqId } from "../core/ids";
 import type { Sim } from "../context";
@@ -15,12 +23,26 @@ function patchProfile(sim: Sim, ctx: Ctx): void {
   const user = requireUser(sim, ctx);
   const body = jsonBody(ctx);
   const next = { ...user };
-  const text = (key: "username" | "display_name" | "company_name" | "phone" | "avatar_url" | "locale", max: number) => {
+  const text = (
+    key:
+      | "username"
+      | "display_name"
+      | "company_name"
+      | "phone"
+      | "avatar_url"
+      | "locale",
+    max: number,
+  ) => {
     if (!(key in body)) return;
     const v = body[key];
-    if (v !== null && typeof v !== "string") throw badRequest("PROFILE_INVALID", `„${key}“ muss Text oder null sein.`);
+    if (v !== null && typeof v !== "string")
+      throw badRequest("PROFILE_INVALID", `„${key}“ muss Text oder null sein.`);
     const t = typeof v === "string" ? v.trim() : null;
-    if (t !== null && [...t].length > max) throw badRequest("PROFILE_INVALID", `„${key}“ ist zu lang (höchstens ${max} Zeichen).`);
+    if (t !== null && [...t].length > max)
+      throw badRequest(
+        "PROFILE_INVALID",
+        `„${key}“ ist zu lang (höchstens ${max} Zeichen).`,
+      );
     (next as Record<string, unknown>)[key] = t === "" ? null : t;
   };
   text("username", 32);
@@ -29,18 +51,44 @@ function patchProfile(sim: Sim, ctx: Ctx): void {
   text("phone", 32);
   text("avatar_url", 500);
   text("locale", 10);
-  if (next.username === null || !/^[A-Za-z0-9._-]{3,32}$/.test(String(next.username))) {
-    throw badRequest("PROFILE_INVALID", "Der Benutzername braucht 3 bis 32 Zeichen (Buchstaben, Ziffern, Punkt, Binde- und Unterstrich).");
+  if (
+    next.username === null ||
+    !/^[A-Za-z0-9._-]{3,32}$/.test(String(next.username))
+  ) {
+    throw badRequest(
+      "PROFILE_INVALID",
+      "Der Benutzername braucht 3 bis 32 Zeichen (Buchstaben, Ziffern, Punkt, Binde- und Unterstrich).",
+    );
   }
   if (next.display_name === null) next.display_name = next.username;
-  if (next.phone && !/^\+?[0-9 ()/-]{5,32}$/.test(next.phone)) throw badRequest("PROFILE_INVALID", "Die Telefonnummer ist ungültig.");
+  if (next.phone && !/^\+?[0-9 ()/-]{5,32}$/.test(next.phone))
+    throw badRequest("PROFILE_INVALID", "Die Telefonnummer ist ungültig.");
   if (next.locale === null) next.locale = "de-DE";
-  if (!LOCALES.includes(next.locale)) throw badRequest("PROFILE_INVALID", `Sprache ${next.locale} wird nicht unterstützt.`);
-  if (next.avatar_url && !/^(https:\/\/|\/api\/v1\/avatars\/)/.test(next.avatar_url)) {
-    throw badRequest("PROFILE_INVALID", "Die Avatar-Adresse muss mit https:// beginnen.");
+  if (!LOCALES.includes(next.locale))
+    throw badRequest(
+      "PROFILE_INVALID",
+      `Sprache ${next.locale} wird nicht unterstützt.`,
+    );
+  if (
+    next.avatar_url &&
+    !/^(https:\/\/|\/api\/v1\/avatars\/)/.test(next.avatar_url)
+  ) {
+    throw badRequest(
+      "PROFILE_INVALID",
+      "Die Avatar-Adresse muss mit https:// beginnen.",
+    );
   }
-  const taken = [...sim.world.users.values()].some((u) => u.id !== user.id && u.username.toLowerCase() === String(next.username).toLowerCase());
-  if (taken) throw new ApiError(409, "USERNAME_CONFLICT", "Dieser Benutzername ist bereits vergeben.");
+  const taken = [...sim.world.users.values()].some(
+    (u) =>
+      u.id !== user.id &&
+      u.username.toLowerCase() === String(next.username).toLowerCase(),
+  );
+  if (taken)
+    throw new ApiError(
+      409,
+      "USERNAME_CONFLICT",
+      "Dieser Benutzername ist bereits vergeben.",
+    );
   Object.assign(user, next, { updated_at: sim.world.iso() });
   sim.world.signalFriendsOf(user.id, "friends");
   sendJSON(ctx, 200, { profile: profileOf(user) });
@@ -50,7 +98,12 @@ function patchProfile(sim: Sim, ctx: Ctx): void {
 function avatarPart(ctx: Ctx): { type: string; data: Buffer } {
   const ct = String(ctx.req.headers["content-type"] ?? "");
   const m = /^multipart\/form-data;.*boundary="?([^";]+)"?/i.exec(ct);
-  if (!m) throw new ApiError(415, "UNSUPPORTED_MEDIA_TYPE", "Erwartet wird multipart/form-data.");
+  if (!m)
+    throw new ApiError(
+      415,
+      "UNSUPPORTED_MEDIA_TYPE",
+      "Erwartet wird multipart/form-data.",
+    );
   const delim = Buffer.from(`--${m[1]}`);
   const raw = ctx.rawBody;
   let pos = raw.indexOf(delim);
@@ -75,12 +128,22 @@ function avatarPart(ctx: Ctx): { type: string; data: Buffer } {
 function uploadAvatar(sim: Sim, ctx: Ctx): void {
   const user = requireUser(sim, ctx);
   const { type, data } = avatarPart(ctx);
-  const png = data.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
+  const png = data
+    .subarray(0, 8)
+    .equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
   const jpeg = data[0] === 0xff && data[1] === 0xd8 && data[2] === 0xff;
   if (!((type === "image/png" && png) || (type === "image/jpeg" && jpeg))) {
-    throw badRequest("AVATAR_INVALID", "Nur PNG- oder JPEG-Bilder sind erlaubt.");
+    throw badRequest(
+      "AVATAR_INVALID",
+      "Nur PNG- oder JPEG-Bilder sind erlaubt.",
+    );
   }
-  if (data.length > 2 * 1024 * 1024) throw new ApiError(413, "AVATAR_TOO_LARGE", "Das Bild darf höchstens 2 MiB groß sein.");
+  if (data.length > 2 * 1024 * 1024)
+    throw new ApiError(
+      413,
+      "AVATAR_TOO_LARGE",
+      "Das Bild darf höchstens 2 MiB groß sein.",
+    );
   const name = `${seqId("av")}.${png ? "png" : "jpg"}`;
   sim.world.avatars.set(name, { type, data: Buffer.from(data) });
   user.avatar_url = `/api/v1/avatars/${name}`;
@@ -94,10 +157,22 @@ function changePassword(sim: Sim, ctx: Ctx): void {
   const current = str(body, "current_password", { max: 200 });
   const next = str(body, "new_password", { max: 200 });
   if (user.password === null || current !== user.password) {
-    throw new ApiError(403, "CURRENT_PASSWORD_INVALID", "Das aktuelle Passwort ist falsch.");
+    throw new ApiError(
+      403,
+      "CURRENT_PASSWORD_INVALID",
+      "Das aktuelle Passwort ist falsch.",
+    );
   }
-  if ([...next].length < 10) throw badRequest("PASSWORD_TOO_WEAK", "Das neue Passwort braucht mindestens 10 Zeichen.");
-  if (next === current) throw badRequest("PASSWORD_UNCHANGED", "Das neue Passwort muss sich vom alten unterscheiden.");
+  if ([...next].length < 10)
+    throw badRequest(
+      "PASSWORD_TOO_WEAK",
+      "Das neue Passwort braucht mindestens 10 Zeichen.",
+    );
+  if (next === current)
+    throw badRequest(
+      "PASSWORD_UNCHANGED",
+      "Das neue Passwort muss sich vom alten unterscheiden.",
+    );
   user.password = next;
   user.updated_at = sim.world.iso();
   sim.world.account(user.id).securityEvents.unshift({
@@ -116,11 +191,18 @@ function patchPrivacy(sim: Sim, ctx: Ctx): void {
   const body = jsonBody(ctx);
   const p = sim.world.privacyOf(user.id);
   const next = { ...p };
-  for (const k of ["presence_visibility", "activity_visibility", "join_visibility"] as const) {
+  for (const k of [
+    "presence_visibility",
+    "activity_visibility",
+    "join_visibility",
+  ] as const) {
     if (!(k in body)) continue;
     const v = body[k];
     if (typeof v !== "string" || !VISIBILITY.includes(v)) {
-      throw badRequest("PRIVACY_INVALID", `„${k}“ muss everyone, friends oder nobody sein.`);
+      throw badRequest(
+        "PRIVACY_INVALID",
+        `„${k}“ muss everyone, friends oder nobody sein.`,
+      );
     }
     next[k] = v;
   }
@@ -134,10 +216,17 @@ function deleteAccount(sim: Sim, ctx: Ctx): void {
   const body = jsonBody(ctx);
   const email = str(body, "confirm_email", { max: 320 });
   if (email.trim().toLowerCase() !== user.email.toLowerCase()) {
-    throw badRequest("CONFIRM_EMAIL_MISMATCH", "Die E-Mail-Adresse stimmt nicht mit dem Konto überein.");
+    throw badRequest(
+      "CONFIRM_EMAIL_MISMATCH",
+      "Die E-Mail-Adresse stimmt nicht mit dem Konto überein.",
+    );
   }
   if (sim.world.account(user.id).servers.length > 0) {
-    throw new ApiError(409, "ACCOUNT_HAS_ACTIVE_SERVERS", "Bitte kündige zuerst alle Spielserver.");
+    throw new ApiError(
+      409,
+      "ACCOUNT_HAS_ACTIVE_SERVERS",
+      "Bitte kündige zuerst alle Spielserver.",
+    );
   }
   sim.world.signalFriendsOf(user.id, "friends");
   user.deleted = true;
@@ -146,7 +235,9 @@ function deleteAccount(sim: Sim, ctx: Ctx): void {
 }
 
 export function registerAccount(r: Router, sim: Sim): void {
-  r.get("/api/v1/account/profile", (ctx) => sendJSON(ctx, 200, { profile: profileOf(requireUser(sim, ctx)) }));
+  r.get("/api/v1/account/profile", (ctx) =>
+    sendJSON(ctx, 200, { profile: profileOf(requireUser(sim, ctx)) }),
+  );
   r.patch("/api/v1/account/profile", (ctx) => patchProfile(sim, ctx));
   r.post("/api/v1/account/avatar", (ctx) => uploadAvatar(sim, ctx));
   r.delete("/api/v1/account/avatar", (ctx) => {
@@ -158,10 +249,16 @@ export function registerAccount(r: Router, sim: Sim): void {
   r.get("/api/v1/avatars/:file", (ctx) => {
     const a = sim.world.avatars.get(ctx.params.file);
     if (!a) throw new ApiError(404, "NOT_FOUND", "Bild nicht gefunden.");
-    sendBinary(ctx, a.type, a.data, { "Cache-Control": "public, max-age=3600" });
+    sendBinary(ctx, a.type, a.data, {
+      "Cache-Control": "public, max-age=3600",
+    });
   });
   r.post("/api/v1/account/password", (ctx) => changePassword(sim, ctx));
-  r.get("/api/v1/account/privacy", (ctx) => sendJSON(ctx, 200, { privacy: sim.world.privacyOf(requireUser(sim, ctx).id) }));
+  r.get("/api/v1/account/privacy", (ctx) =>
+    sendJSON(ctx, 200, {
+      privacy: sim.world.privacyOf(requireUser(sim, ctx).id),
+    }),
+  );
   r.patch("/api/v1/account/privacy", (ctx) => patchPrivacy(sim, ctx));
   r.get("/api/v1/account/security-events", (ctx) => {
     const user = requireUser(sim, ctx);
@@ -180,7 +277,10 @@ export function registerAccount(r: Router, sim: Sim): void {
     const body = jsonBody(ctx);
     const status = body.status;
     if (typeof status !== "string" || !PRESENCE.includes(status)) {
-      throw badRequest("PRESENCE_STATUS_INVALID", `Status muss einer von ${PRESENCE.join(", ")} sein.`);
+      throw badRequest(
+        "PRESENCE_STATUS_INVALID",
+        `Status muss einer von ${PRESENCE.join(", ")} sein.`,
+      );
     }
     sim.world.setPresence(user.id, status);
     sendJSON(ctx, 200, { presence: presenceFor(sim.world, user.id, user.id) });

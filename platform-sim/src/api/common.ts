@@ -3,48 +3,88 @@ import { ApiError, badRequest } from "../core/errors";
 import { sendJSON, type Ctx } from "../core/http";
 import type { Account } from "../data/world";
 
-export function str(body: Record<string, unknown>, key: string, opts: { min?: number; max?: number; code?: string } = {}): string {
+export function str(
+  body: Record<string, unknown>,
+  key: string,
+  opts: { min?: number; max?: number; code?: string } = {},
+): string {
   const v = body[key];
   const code = opts.code ?? "VALIDATION_FAILED";
-  if (typeof v !== "string") throw badRequest(code, `Feld „${key}“ fehlt oder ist kein Text.`);
+  if (typeof v !== "string")
+    throw badRequest(code, `Feld „${key}“ fehlt oder ist kein Text.`);
   const len = [...v].length;
   if (len < (opts.min ?? 0) || len > (opts.max ?? 10_000)) {
-    throw badRequest(code, `Feld „${key}“ muss ${opts.min ?? 0} bis ${opts.max ?? 10_000} Zeichen lang sein.`);
+    throw badRequest(
+      code,
+      `Feld „${key}“ muss ${opts.min ?? 0} bis ${opts.max ?? 10_000} Zeichen lang sein.`,
+    );
   }
   return v;
 }
 
-export function optStr(body: Record<string, unknown>, key: string, max = 200): string | null | undefined {
+export function optStr(
+  body: Record<string, unknown>,
+  key: string,
+  max = 200,
+): string | null | undefined {
   const v = body[key];
   if (v === undefined) return undefined;
   if (v === null) return null;
   if (typeof v !== "string" || [...v].length > max) {
-    throw badRequest("VALIDATION_FAILED", `Feld „${key}“ muss Text mit höchstens ${max} Zeichen sein.`);
+    throw badRequest(
+      "VALIDATION_FAILED",
+      `Feld „${key}“ muss Text mit höchstens ${max} Zeichen sein.`,
+    );
   }
   return v;
 }
 
-export function bool(body: Record<string, unknown>, key: string, fallback?: boolean): boolean {
+export function bool(
+  body: Record<string, unknown>,
+  key: string,
+  fallback?: boolean,
+): boolean {
   const v = body[key];
   if (v === undefined && fallback !== undefined) return fallback;
-  if (typeof v !== "boolean") throw badRequest("VALIDATION_FAILED", `Feld „${key}“ muss true oder false sein.`);
+  if (typeof v !== "boolean")
+    throw badRequest(
+      "VALIDATION_FAILED",
+      `Feld „${key}“ muss true oder false sein.`,
+    );
   return v;
 }
 
-export function int(body: Record<string, unknown>, key: string, min: number, max: number, code = "VALIDATION_FAILED"): number {
+export function int(
+  body: Record<string, unknown>,
+  key: string,
+  min: number,
+  max: number,
+  code = "VALIDATION_FAILED",
+): number {
   const v = body[key];
-  if (typeof v !== "number" || !Number.isInteger(v)) throw badRequest(code, `Feld „${key}“ muss eine ganze Zahl sein.`);
-  if (v < min || v > max) throw badRequest(code, `Feld „${key}“ muss zwischen ${min} und ${max} liegen.`);
+  if (typeof v !== "number" || !Number.isInteger(v))
+    throw badRequest(code, `Feld „${key}“ muss eine ganze Zahl sein.`);
+  if (v < min || v > max)
+    throw badRequest(
+      code,
+      `Feld „${key}“ muss zwischen ${min} und ${max} liegen.`,
+    );
   return v;
 }
 
 export function idempotencyKey(body: Record<string, unknown>): string {
   const key = body.idempotency_key;
   if (key === undefined || key === null || key === "") {
-    throw badRequest("IDEMPOTENCY_KEY_REQUIRED", "idempotency_key ist für diese Aktion erforderlich.");
+    throw badRequest(
+      "IDEMPOTENCY_KEY_REQUIRED",
+      "idempotency_key ist für diese Aktion erforderlich.",
+    );
   }
   if (typeof key !== "string" || !/^[\x21-\x7e]{8,128}$/.test(key)) {
-    throw badRequest("IDEMPOTENCY_KEY_INVALID", "idempotency_key muss 8 bis 128 druckbare Zeichen haben.");
+    throw badRequest(
+      "IDEMPOTENCY_KEY_INVALID",
+      "idempotency_key muss 8 bis 128 druckbare Zeichen haben.",
+    );
   }
   return key;
 }
@@ -70,13 +110,23 @@ export function idempotent(
   const prior = acc.idempotency.get(slot);
   if (prior) {
     if (prior.fingerprint !== fingerprint) {
-      throw new ApiError(409, "IDEMPOTENCY_KEY_CONFLICT", "Dieser idempotency_key wurde bereits für eine andere Anfrage verwendet.");
+      throw new ApiError(
+        409,
+        "IDEMPOTENCY_KEY_CONFLICT",
+        "Dieser idempotency_key wurde bereits für eine andere Anfrage verwendet.",
+      );
     }
-    sendJSON(ctx, prior.status, onReplay ? onReplay(prior.body) : prior.body, { "Idempotent-Replayed": "true" });
+    sendJSON(ctx, prior.status, onReplay ? onReplay(prior.body) : prior.body, {
+      "Idempotent-Replayed": "true",
+    });
     return;
   }
   const out = run();
-  acc.idempotency.set(slot, { fingerprint, status: out.status, body: out.body });
+  acc.idempotency.set(slot, {
+    fingerprint,
+    status: out.status,
+    body: out.body,
+  });
   sendJSON(ctx, out.status, out.body);
 }
 

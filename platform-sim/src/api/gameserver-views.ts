@@ -16,8 +16,19 @@ export function summaryOf(s: GameServer) {
     name: s.name,
     game_type: s.game_type,
     game: gameOfServer(g),
-    plan: { slots: s.slots, memory_gb: s.memory_gb, storage_gb: s.storage_gb, allocation_storage_gb: s.storage_gb + 10, backup_limit: s.backup_limit },
-    access: { mods_supported: s.mods_supported, ftp_supported: s.ftp_supported, ftp_mode: s.ftp_supported ? "sftp" : null, workshop_supported: g.workshop },
+    plan: {
+      slots: s.slots,
+      memory_gb: s.memory_gb,
+      storage_gb: s.storage_gb,
+      allocation_storage_gb: s.storage_gb + 10,
+      backup_limit: s.backup_limit,
+    },
+    access: {
+      mods_supported: s.mods_supported,
+      ftp_supported: s.ftp_supported,
+      ftp_mode: s.ftp_supported ? "sftp" : null,
+      workshop_supported: g.workshop,
+    },
     region: s.region,
     desired_state: s.desired_state,
     observed_state: s.observed_state,
@@ -36,17 +47,33 @@ function wave(sim: Sim, s: GameServer, periodMs: number): number {
 
 export function runtimeMetrics(sim: Sim, s: GameServer) {
   if (!s.online) {
-    return { uptime_seconds: null, players_current: null, players_max: s.slots, server_version: s.server_version, started_at: null, cpu_percent: null, memory_bytes: null };
+    return {
+      uptime_seconds: null,
+      players_current: null,
+      players_max: s.slots,
+      server_version: s.server_version,
+      started_at: null,
+      cpu_percent: null,
+      memory_bytes: null,
+    };
   }
   const started = s.started_at ? Date.parse(s.started_at) : sim.clock.nowMs();
   return {
-    uptime_seconds: Math.max(0, Math.floor((sim.clock.nowMs() - started) / 1000)),
+    uptime_seconds: Math.max(
+      0,
+      Math.floor((sim.clock.nowMs() - started) / 1000),
+    ),
     players_current: s.players_current,
     players_max: s.slots,
     server_version: s.server_version,
     started_at: s.started_at,
-    cpu_percent: Math.round((24 + 14 * wave(sim, s, 90_000) + s.players_current * 2.5) * 10) / 10,
-    memory_bytes: Math.round((s.memory_gb * 0.55 + 0.4 * wave(sim, s, 300_000)) * GiB),
+    cpu_percent:
+      Math.round(
+        (24 + 14 * wave(sim, s, 90_000) + s.players_current * 2.5) * 10,
+      ) / 10,
+    memory_bytes: Math.round(
+      (s.memory_gb * 0.55 + 0.4 * wave(sim, s, 300_000)) * GiB,
+    ),
   };
 }
 
@@ -86,11 +113,19 @@ export function storageOf(s: GameServer) {
 export function maintenanceOf(s: GameServer) {
   const st = storageOf(s);
   const free = st.customer_quota_bytes - st.customer_used_bytes;
-  const need = { update: 2 * GiB, reinstall: Math.round(s.used_bytes * 1.2), backup: s.used_bytes };
+  const need = {
+    update: 2 * GiB,
+    reinstall: Math.round(s.used_bytes * 1.2),
+    backup: s.used_bytes,
+  };
   return {
     update_ready: s.update_ready && s.busy === null && free >= need.update,
-    reinstall_ready: s.reinstall_ready && s.busy === null && free >= need.reinstall,
-    backup_ready: s.busy === null && s.backups.filter((b) => b.status !== "deleted").length < s.backup_limit && free >= need.backup,
+    reinstall_ready:
+      s.reinstall_ready && s.busy === null && free >= need.reinstall,
+    backup_ready:
+      s.busy === null &&
+      s.backups.filter((b) => b.status !== "deleted").length < s.backup_limit &&
+      free >= need.backup,
     update_required_free_bytes: need.update,
     reinstall_required_free_bytes: need.reinstall,
     backup_required_free_bytes: need.backup,
@@ -98,14 +133,18 @@ export function maintenanceOf(s: GameServer) {
 }
 
 export function backupOverview(sim: Sim, s: GameServer) {
-  const last = [...s.backups].sort((a, b) => b.created_at.localeCompare(a.created_at))[0];
+  const last = [...s.backups].sort((a, b) =>
+    b.created_at.localeCompare(a.created_at),
+  )[0];
   const nextDay = new Date(sim.clock.nowMs() + 86400_000);
   nextDay.setUTCHours(3, 0, 0, 0);
   return {
     last_backup_id: last?.id ?? null,
     last_backup_status: last?.status ?? null,
     last_backup_at: last?.created_at ?? null,
-    next_backup_at: s.capabilities.backups.create ? nextDay.toISOString() : null,
+    next_backup_at: s.capabilities.backups.create
+      ? nextDay.toISOString()
+      : null,
   };
 }
 
@@ -137,6 +176,9 @@ export function connectionOf(s: GameServer) {
     port: s.port,
     query_port: s.query_port,
     ports,
-    launch_uri: g.join_method === "steam_uri" ? `steam://connect/${s.host}:${s.port}` : null,
+    launch_uri:
+      g.join_method === "steam_uri"
+        ? `steam://connect/${s.host}:${s.port}`
+        : null,
   };
 }

@@ -1,6 +1,12 @@
 // Direct messages between friends; simulated friends answer after a while.
 import { ApiError, badRequest, notFound } from "../core/errors";
-import { clampInt, jsonBody, sendJSON, sendNoContent, type Router } from "../core/http";
+import {
+  clampInt,
+  jsonBody,
+  sendJSON,
+  sendNoContent,
+  type Router,
+} from "../core/http";
 import { requireUser } from "../core/auth";
 import type { Sim } from "../context";
 import { scheduleReply } from "../data/behaviour";
@@ -23,8 +29,14 @@ function summary(sim: Sim, viewer: string, c: Conversation) {
 }
 
 function own(sim: Sim, user: User, id: string): Conversation {
-  const c = sim.world.conversations.find((x) => x.id === id && x.members.includes(user.id));
-  if (!c) throw notFound("CONVERSATION_NOT_FOUND", "Diese Unterhaltung gibt es nicht.");
+  const c = sim.world.conversations.find(
+    (x) => x.id === id && x.members.includes(user.id),
+  );
+  if (!c)
+    throw notFound(
+      "CONVERSATION_NOT_FOUND",
+      "Diese Unterhaltung gibt es nicht.",
+    );
   return c;
 }
 
@@ -36,15 +48,23 @@ export function registerMessages(r: Router, sim: Sim): void {
       .filter((c) => c.members.includes(user.id))
       .filter((c) => c.messages.length > 0)
       .sort((a, b) => b.updated_at.localeCompare(a.updated_at));
-    sendJSON(ctx, 200, { conversations: all.slice(0, limit).map((c) => summary(sim, user.id, c)), count: all.length });
+    sendJSON(ctx, 200, {
+      conversations: all.slice(0, limit).map((c) => summary(sim, user.id, c)),
+      count: all.length,
+    });
   });
   r.post("/api/v1/conversations", (ctx) => {
     const user = requireUser(sim, ctx);
     const otherId = str(jsonBody(ctx), "user_id", { min: 1, max: 100 }).trim();
     const other = sim.world.user(otherId);
-    if (!other || otherId === user.id) throw notFound("USER_NOT_FOUND", "Diesen Nutzer gibt es nicht.");
+    if (!other || otherId === user.id)
+      throw notFound("USER_NOT_FOUND", "Diesen Nutzer gibt es nicht.");
     if (!sim.world.areFriends(user.id, otherId)) {
-      throw new ApiError(403, "CONVERSATION_NOT_ALLOWED", "Nachrichten sind nur unter Freunden möglich.");
+      throw new ApiError(
+        403,
+        "CONVERSATION_NOT_ALLOWED",
+        "Nachrichten sind nur unter Freunden möglich.",
+      );
     }
     const c = sim.world.openConversation(user.id, otherId);
     sendJSON(ctx, 200, { conversation: summary(sim, user.id, c) });
@@ -55,10 +75,15 @@ export function registerMessages(r: Router, sim: Sim): void {
     const limit = clampInt(ctx, "limit", 1, 200, 50);
     const before = ctx.query.get("before");
     if (before !== null && Number.isNaN(Date.parse(before))) {
-      throw badRequest("VALIDATION_FAILED", "before muss ein Zeitstempel sein.");
+      throw badRequest(
+        "VALIDATION_FAILED",
+        "before muss ein Zeitstempel sein.",
+      );
     }
     // Newest first; "before" pages towards older messages.
-    const older = c.messages.filter((m) => before === null || Date.parse(m.created_at) < Date.parse(before));
+    const older = c.messages.filter(
+      (m) => before === null || Date.parse(m.created_at) < Date.parse(before),
+    );
     const page = older.slice(-limit).reverse();
     sendJSON(ctx, 200, { messages: page, count: page.length });
   });
@@ -68,10 +93,18 @@ export function registerMessages(r: Router, sim: Sim): void {
     const body = jsonBody(ctx);
     const content = typeof body.content === "string" ? body.content.trim() : "";
     const len = [...content].length;
-    if (len < 1 || len > 4000) throw badRequest("MESSAGE_CONTENT_INVALID", "Eine Nachricht braucht 1 bis 4000 Zeichen.");
+    if (len < 1 || len > 4000)
+      throw badRequest(
+        "MESSAGE_CONTENT_INVALID",
+        "Eine Nachricht braucht 1 bis 4000 Zeichen.",
+      );
     const otherId = c.members[0] === user.id ? c.members[1] : c.members[0];
     if (!sim.world.areFriends(user.id, otherId)) {
-      throw new ApiError(403, "CONVERSATION_NOT_ALLOWED", "Nachrichten sind nur unter Freunden möglich.");
+      throw new ApiError(
+        403,
+        "CONVERSATION_NOT_ALLOWED",
+        "Nachrichten sind nur unter Freunden möglich.",
+      );
     }
     const msg = sim.world.addMessage(c, user.id, content);
     scheduleReply(sim.world, c.id, otherId);

@@ -9,8 +9,14 @@ export function registerNotifications(r: Router, sim: Sim): void {
     const user = requireUser(sim, ctx);
     const limit = clampInt(ctx, "limit", 1, 200, 50);
     const unreadOnly = ctx.query.get("unread_only") ?? "false";
-    if (unreadOnly !== "true" && unreadOnly !== "false") throw badRequest("VALIDATION_FAILED", "unread_only muss true oder false sein.");
-    const all = [...sim.world.account(user.id).notifications].sort((a, b) => b.created_at.localeCompare(a.created_at));
+    if (unreadOnly !== "true" && unreadOnly !== "false")
+      throw badRequest(
+        "VALIDATION_FAILED",
+        "unread_only muss true oder false sein.",
+      );
+    const all = [...sim.world.account(user.id).notifications].sort((a, b) =>
+      b.created_at.localeCompare(a.created_at),
+    );
     const list = all.filter((n) => unreadOnly === "false" || !n.read);
     sendJSON(ctx, 200, {
       notifications: list.slice(0, limit),
@@ -20,7 +26,11 @@ export function registerNotifications(r: Router, sim: Sim): void {
   });
   r.get("/api/v1/notifications/unread-count", (ctx) => {
     const user = requireUser(sim, ctx);
-    sendJSON(ctx, 200, { unread_count: sim.world.account(user.id).notifications.filter((n) => !n.read).length });
+    sendJSON(ctx, 200, {
+      unread_count: sim.world
+        .account(user.id)
+        .notifications.filter((n) => !n.read).length,
+    });
   });
   r.post("/api/v1/notifications/read-all", (ctx) => {
     const user = requireUser(sim, ctx);
@@ -35,8 +45,14 @@ export function registerNotifications(r: Router, sim: Sim): void {
   });
   r.post("/api/v1/notifications/:id/read", (ctx) => {
     const user = requireUser(sim, ctx);
-    const n = sim.world.account(user.id).notifications.find((x) => x.id === ctx.params.id);
-    if (!n) throw notFound("NOTIFICATION_NOT_FOUND", "Diese Benachrichtigung gibt es nicht.");
+    const n = sim.world
+      .account(user.id)
+      .notifications.find((x) => x.id === ctx.params.id);
+    if (!n)
+      throw notFound(
+        "NOTIFICATION_NOT_FOUND",
+        "Diese Benachrichtigung gibt es nicht.",
+      );
     if (!n.read) {
       n.read = true;
       n.read_at = sim.world.iso();
@@ -47,7 +63,11 @@ export function registerNotifications(r: Router, sim: Sim): void {
     const user = requireUser(sim, ctx);
     const acc = sim.world.account(user.id);
     const idx = acc.notifications.findIndex((x) => x.id === ctx.params.id);
-    if (idx < 0) throw notFound("NOTIFICATION_NOT_FOUND", "Diese Benachrichtigung gibt es nicht.");
+    if (idx < 0)
+      throw notFound(
+        "NOTIFICATION_NOT_FOUND",
+        "Diese Benachrichtigung gibt es nicht.",
+      );
     acc.notifications.splice(idx, 1);
     sendNoContent(ctx);
   });

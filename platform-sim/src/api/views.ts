@@ -20,25 +20,52 @@ export function profileOf(u: User) {
 }
 
 export function publicUser(u: User) {
-  return { user_id: u.id, username: u.username, display_name: u.display_name, avatar_url: u.avatar_url };
+  return {
+    user_id: u.id,
+    username: u.username,
+    display_name: u.display_name,
+    avatar_url: u.avatar_url,
+  };
 }
 
 /** Presence of `userId` as `viewer` may see it, respecting the owner's privacy. */
-export function presenceFor(world: World, viewer: string, userId: string): Presence | null {
+export function presenceFor(
+  world: World,
+  viewer: string,
+  userId: string,
+): Presence | null {
   const p = world.presenceOf(userId);
-  if (viewer === userId) return { ...p, activity: p.activity ? { ...p.activity } : null };
+  if (viewer === userId)
+    return { ...p, activity: p.activity ? { ...p.activity } : null };
   const privacy = world.privacyOf(userId);
   const friends = world.areFriends(viewer, userId);
-  if (privacy.presence_visibility === "nobody" || (privacy.presence_visibility === "friends" && !friends)) return null;
+  if (
+    privacy.presence_visibility === "nobody" ||
+    (privacy.presence_visibility === "friends" && !friends)
+  )
+    return null;
   // Invisible looks like offline to everyone else.
   const status = p.status === "invisible" ? "offline" : p.status;
-  const showActivity = status !== "offline" && privacy.activity_visibility !== "nobody";
+  const showActivity =
+    status !== "offline" && privacy.activity_visibility !== "nobody";
   let activity = showActivity && p.activity ? { ...p.activity } : null;
-  if (activity && privacy.join_visibility === "nobody") activity = { ...activity, joinable: false };
-  return { user_id: p.user_id, status, last_seen_at: p.last_seen_at, activity, updated_at: p.updated_at };
+  if (activity && privacy.join_visibility === "nobody")
+    activity = { ...activity, joinable: false };
+  return {
+    user_id: p.user_id,
+    status,
+    last_seen_at: p.last_seen_at,
+    activity,
+    updated_at: p.updated_at,
+  };
 }
 
-export function friendWire(world: World, viewer: string, f: Friendship, other: User) {
+export function friendWire(
+  world: World,
+  viewer: string,
+  f: Friendship,
+  other: User,
+) {
   return {
     friendship_id: f.id,
     user: publicUser(other),
@@ -56,8 +83,14 @@ export function friendWire(world: World, viewer: string, f: Friendship, other: U
 export function friendsList(world: World, viewer: string) {
   return world
     .friendsOf(viewer)
-    .map(({ friendship, other }) => friendWire(world, viewer, friendship, world.user(other)!))
-    .sort((a, b) => rank(a.presence?.status) - rank(b.presence?.status) || a.display_name.localeCompare(b.display_name, "de"));
+    .map(({ friendship, other }) =>
+      friendWire(world, viewer, friendship, world.user(other)!),
+    )
+    .sort(
+      (a, b) =>
+        rank(a.presence?.status) - rank(b.presence?.status) ||
+        a.display_name.localeCompare(b.display_name, "de"),
+    );
 }
 
 function rank(status: string | undefined): number {

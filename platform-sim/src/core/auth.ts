@@ -13,11 +13,16 @@ export function bearer(ctx: Ctx): string | undefined {
 
 export function requireUser(sim: Sim, ctx: Ctx): User {
   const token = bearer(ctx);
-  if (!token) throw new ApiError(401, "AUTH_REQUIRED", "Anmeldung erforderlich.");
+  if (!token)
+    throw new ApiError(401, "AUTH_REQUIRED", "Anmeldung erforderlich.");
   const userId = sim.sso.userForAccess(token);
   const user = userId ? sim.world.user(userId) : undefined;
   if (!user) {
-    throw new ApiError(401, "AUTH_REQUIRED", "Die Sitzung ist abgelaufen oder wurde beendet.");
+    throw new ApiError(
+      401,
+      "AUTH_REQUIRED",
+      "Die Sitzung ist abgelaufen oder wurde beendet.",
+    );
   }
   return user;
 }

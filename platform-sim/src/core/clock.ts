@@ -20,7 +20,10 @@ export class SimClock {
   // single large advance keeps its logical spacing and timestamps.
   private taskTime: number | null = null;
 
-  constructor(readonly mode: ClockMode, start = Date.now()) {
+  constructor(
+    readonly mode: ClockMode,
+    start = Date.now(),
+  ) {
     this.manualBase = start;
   }
 

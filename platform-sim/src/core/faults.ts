@@ -36,7 +36,12 @@ export interface Fault extends FaultSpec {
 function matches(pattern: string, path: string): boolean {
   if (!pattern.includes("*")) return pattern === path;
   const re = new RegExp(
-    "^" + pattern.split("*").map((p) => p.replace(/[.+?^${}()|[\]\\]/g, "\\$&")).join(".*") + "$",
+    "^" +
+      pattern
+        .split("*")
+        .map((p) => p.replace(/[.+?^${}()|[\]\\]/g, "\\$&"))
+        .join(".*") +
+      "$",
   );
   return re.test(path);
 }

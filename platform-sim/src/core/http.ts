@@ -62,7 +62,10 @@ export class Router {
   resolve(
     method: string,
     rawPath: string,
-  ): { handler: Handler; params: Record<string, string> } | "method" | undefined {
+  ):
+    | { handler: Handler; params: Record<string, string> }
+    | "method"
+    | undefined {
     const segs = rawPath.split("/");
     let pathMatched = false;
     for (const r of this.routes) {
@@ -117,15 +120,28 @@ export function sendJSON(
 }
 
 export function sendNoContent(ctx: Ctx): void {
-  ctx.res.writeHead(204, { "X-Request-Id": ctx.requestId, "Cache-Control": "no-store" });
+  ctx.res.writeHead(204, {
+    "X-Request-Id": ctx.requestId,
+    "Cache-Control": "no-store",
+  });
   ctx.res.end();
 }
 
-export function sendError(ctx: Ctx, status: number, code: string, message: string): void {
+export function sendError(
+  ctx: Ctx,
+  status: number,
+  code: string,
+  message: string,
+): void {
   sendJSON(ctx, status, envelope(code, message, ctx.requestId));
 }
 
-export function sendHTML(ctx: Ctx, status: number, html: string, headers: Record<string, string> = {}): void {
+export function sendHTML(
+  ctx: Ctx,
+  status: number,
+  html: string,
+  headers: Record<string, string> = {},
+): void {
   ctx.res.writeHead(status, {
     "Content-Type": "text/html; charset=utf-8",
     "Content-Length": Buffer.byteLength(html),
@@ -150,29 +166,50 @@ export function sendBinary(
   ctx.res.end(ctx.method === "HEAD" ? undefined : data);
 }
 
-export function redirect(ctx: Ctx, location: string, headers: Record<string, string> = {}): void {
-  ctx.res.writeHead(302, { Location: location, "Cache-Control": "no-store", ...headers });
+export function redirect(
+  ctx: Ctx,
+  location: string,
+  headers: Record<string, string> = {},
+): void {
+  ctx.res.writeHead(302, {
+    Location: location,
+    "Cache-Control": "no-store",
+    ...headers,
+  });
   ctx.res.end();
 }
 
 /** The JSON request body as an object; anything else is a 400. */
-export function jsonBody(ctx: Ctx, { optional = false } = {}): Record<string, unknown> {
+export function jsonBody(
+  ctx: Ctx,
+  { optional = false } = {},
+): Record<string, unknown> {
   if (ctx.rawBody.length === 0) {
     if (optional) return {};
     throw badRequest("BODY_REQUIRED", "Der Anfrage fehlt ein JSON-Körper.");
   }
   const ct = String(ctx.req.headers["content-type"] ?? "").toLowerCase();
   if (!ct.includes("application/json")) {
-    throw new ApiError(415, "UNSUPPORTED_MEDIA_TYPE", "Erwartet wird application/json.");
+    throw new ApiError(
+      415,
+      "UNSUPPORTED_MEDIA_TYPE",
+      "Erwartet wird application/json.",
+    );
   }
   let parsed: unknown;
   try {
     parsed = JSON.parse(ctx.rawBody.toString("utf8"));
   } catch {
-    throw badRequest("INVALID_JSON", "Der Anfragekörper ist kein gültiges JSON.");
+    throw badRequest(
+      "INVALID_JSON",
+      "Der Anfragekörper ist kein gültiges JSON.",
+    );
   }
   if (parsed === null || typeof parsed !== "object" || Array.isArray(parsed)) {
-    throw badRequest("INVALID_JSON", "Der Anfragekörper muss ein JSON-Objekt sein.");
+    throw badRequest(
+      "INVALID_JSON",
+      "Der Anfragekörper muss ein JSON-Objekt sein.",
+    );
   }
   return parsed as Record<string, unknown>;
 }
@@ -180,7 +217,10 @@ export function jsonBody(ctx: Ctx, { optional = false } = {}): Record<string, un
 export function formBody(ctx: Ctx): URLSearchParams {
   const ct = String(ctx.req.headers["content-type"] ?? "").toLowerCase();
   if (!ct.startsWith("application/x-www-form-urlencoded")) {
-    throw badRequest("INVALID_REQUEST", "Erwartet wird application/x-www-form-urlencoded.");
+    throw badRequest(
+      "INVALID_REQUEST",
+      "Erwartet wird application/x-www-form-urlencoded.",
+    );
   }
   return new URLSearchParams(ctx.rawBody.toString("utf8"));
 }
@@ -240,11 +280,19 @@ export function makeRequestHandler(
           path: url.pathname,
           query: queryObject(url.searchParams),
           headers: scrubHeaders(req.headers),
-          body: describeBody(String(req.headers["content-type"] ?? ""), rawBody),
+          body: describeBody(
+            String(req.headers["content-type"] ?? ""),
+            rawBody,
+          ),
         });
       }
       try {
-        if (tooLarge) throw new ApiError(413, "PAYLOAD_TOO_LARGE", "Die Anfrage ist zu groß.");
+        if (tooLarge)
+          throw new ApiError(
+            413,
+            "PAYLOAD_TOO_LARGE",
+            "Die Anfrage ist zu groß.",
+          );
         if (service !== "control") {
           const fault = env.faults.take(service, method, url.pathname);
           if (fault) {
@@ -254,7 +302,8 @@ export function makeRequestHandler(
               return;
             }
             if (fault.malformed) {
-              const body = '{"error": {"code": "MALFORMED", "message": "abgeschnitt';
+              const body =
+                '{"error": {"code": "MALFORMED", "message": "abgeschnitt';
               res.writeHead(fault.status ?? 200, {
                 "Content-Type": fault.content_type ?? "application/json",
                 "Content-Length": Buffer.byteLength(body),
@@ -277,7 +326,11 @@ export function makeRequestHandler(
           throw new ApiError(404, "NOT_FOUND", "Diese Adresse gibt es nicht.");
         }
         if (found === "method") {
-          throw new ApiError(405, "METHOD_NOT_ALLOWED", `Methode ${method} ist hier nicht erlaubt.`);
+          throw new ApiError(
+            405,
+            "METHOD_NOT_ALLOWED",
+            `Methode ${method} ist hier nicht erlaubt.`,
+          );
         }
         ctx.params = found.params;
         await found.handler(ctx);
@@ -290,7 +343,12 @@ export function makeRequestHandler(
           sendError(ctx, err.status, err.code, err.message);
         } else {
           env.onError?.(err);
-          sendError(ctx, 500, "INTERNAL_ERROR", "Interner Fehler des Simulators.");
+          sendError(
+            ctx,
+            500,
+            "INTERNAL_ERROR",
+            "Interner Fehler des Simulators.",
+          );
         }
       }
     }
@@ -303,7 +361,9 @@ function sendFaultAnswer(ctx: Ctx, fault: Fault): void {
     const isText = typeof fault.body === "string";
     const text = isText ? (fault.body as string) : JSON.stringify(fault.body);
     ctx.res.writeHead(status, {
-      "Content-Type": fault.content_type ?? (isText ? "text/plain; charset=utf-8" : "application/json"),
+      "Content-Type":
+        fault.content_type ??
+        (isText ? "text/plain; charset=utf-8" : "application/json"),
       "Content-Length": Buffer.byteLength(text),
     });
     ctx.res.end(text);
@@ -327,11 +387,17 @@ export function clampInt(
   const raw = ctx.query.get(name);
   if (raw === null || raw === "") return fallback;
   if (!/^-?\d+$/.test(raw)) {
-    throw badRequest("VALIDATION_FAILED", `Parameter ${name} muss eine ganze Zahl sein.`);
+    throw badRequest(
+      "VALIDATION_FAILED",
+      `Parameter ${name} muss eine ganze Zahl sein.`,
+    );
   }
   const n = Number(raw);
   if (n < min || n > max) {
-    throw badRequest("VALIDATION_FAILED", `Parameter ${name} muss zwischen ${min} und ${max} liegen.`);
+    throw badRequest(
+      "VALIDATION_FAILED",
+      `Parameter ${name} muss zwischen ${min} und ${max} liegen.`,
+    );
   }
   return n;
 }

@@ -14,7 +14,11 @@ export interface LoggedRequest {
   body: unknown;
 }
 
-const SECRET_HEADERS = new Set(["authorization", "cookie", "proxy-authorization"]);
+const SECRET_HEADERS = new Set([
+  "authorization",
+  "cookie",
+  "proxy-authorization",
+]);
 const MAX_ENTRIES = 5000;
 
 export function scrubHeaders(
@@ -25,7 +29,10 @@ export function scrubHeaders(
     if (v === undefined) continue;
     if (SECRET_HEADERS.has(k.toLowerCase())) {
       const scheme = String(v).split(" ")[0];
-      out[k] = k.toLowerCase() === "authorization" ? `${scheme} [redacted]` : "[redacted]";
+      out[k] =
+        k.toLowerCase() === "authorization"
+          ? `${scheme} [redacted]`
+          : "[redacted]";
     } else {
       out[k] = v;
     }
@@ -33,7 +40,9 @@ export function scrubHeaders(
   return out;
 }
 
-export function queryObject(q: URLSearchParams): Record<string, string | string[]> {
+export function queryObject(
+  q: URLSearchParams,
+): Record<string, string | string[]> {
   const out: Record<string, string | string[]> = {};
   for (const key of new Set(q.keys())) {
     const all = q.getAll(key);

@@ -46,7 +46,8 @@ export function startOperation(world: World, spec: OperationSpec): Operation {
     op.retrying = false;
     op.started_at ??= world.iso();
     op.progress = 0.05;
-    op.message = op.attempt > 1 ? `Versuch ${op.attempt} läuft` : "Wird ausgeführt";
+    op.message =
+      op.attempt > 1 ? `Versuch ${op.attempt} läuft` : "Wird ausgeführt";
     touch();
     if (op.attempt === 1) spec.onRunning?.(op);
     const steps = 4;

@@ -144,8 +144,18 @@ export interface Admin {
 }
 
 export interface Capabilities {
-  lifecycle: { start: boolean; stop: boolean; status: boolean; restart: boolean };
-  backups: { list: boolean; create: boolean; restore: boolean; delete: boolean };
+  lifecycle: {
+    start: boolean;
+    stop: boolean;
+    status: boolean;
+    restart: boolean;
+  };
+  backups: {
+    list: boolean;
+    create: boolean;
+    restore: boolean;
+    delete: boolean;
+  };
   console: { read: boolean; write: boolean };
   files: { read: boolean; write: boolean };
   settings: { read: boolean; write: boolean };
@@ -472,7 +482,13 @@ export class World {
   presenceOf(userId: string): Presence {
     let p = this.presence.get(userId);
     if (!p) {
-      p = { user_id: userId, status: "offline", last_seen_at: null, activity: null, updated_at: this.iso() };
+      p = {
+        user_id: userId,
+        status: "offline",
+        last_seen_at: null,
+        activity: null,
+        updated_at: this.iso(),
+      };
       this.presence.set(userId, p);
     }
     return p;
@@ -480,8 +496,15 @@ export class World {
 
   friendsOf(userId: string): { friendship: Friendship; other: string }[] {
     return this.friendships
-      .filter((f) => f.status === "accepted" && (f.requester === userId || f.addressee === userId))
-      .map((f) => ({ friendship: f, other: f.requester === userId ? f.addressee : f.requester }))
+      .filter(
+        (f) =>
+          f.status === "accepted" &&
+          (f.requester === userId || f.addressee === userId),
+      )
+      .map((f) => ({
+        friendship: f,
+        other: f.requester === userId ? f.addressee : f.requester,
+      }))
       .filter((x) => this.user(x.other) !== undefined);
   }
 
@@ -491,7 +514,9 @@ export class World {
 
   findFriendship(a: string, b: string): Friendship | undefined {
     return this.friendships.find(
-      (f) => (f.requester === a && f.addressee === b) || (f.requester === b && f.addressee === a),
+      (f) =>
+        (f.requester === a && f.addressee === b) ||
+        (f.requester === b && f.addressee === a),
     );
   }
 
@@ -525,7 +550,11 @@ export class World {
 
   // Shared helpers ----------------------------------------------------------
 
-  setPresence(userId: string, status: string, activity?: Activity | null): void {
+  setPresence(
+    userId: string,
+    status: string,
+    activity?: Activity | null,
+  ): void {
     const p = this.presenceOf(userId);
     const now = this.iso();
     if (p.status !== "offline" && status === "offline") p.last_seen_at = now;
@@ -537,7 +566,12 @@ export class World {
     this.signalFriendsOf(userId, "presence");
   }
 
-  notify(userId: string, type: string, title: string, body: string): NotificationItem {
+  notify(
+    userId: string,
+    type: string,
+    title: string,
+    body: string,
+  ): NotificationItem {
     const item: NotificationItem = {
       id: seqId("ntf"),
       type,
@@ -554,10 +588,15 @@ export class World {
   }
 
   /** Appends a message with a strictly increasing timestamp (it is the paging cursor). */
-  addMessage(conv: Conversation, senderId: string, content: string): DirectMessage {
+  addMessage(
+    conv: Conversation,
+    senderId: string,
+    content: string,
+  ): DirectMessage {
     let at = this.clock.nowMs();
     const last = conv.messages[conv.messages.length - 1];
-    if (last && Date.parse(last.created_at) >= at) at = Date.parse(last.created_at) + 1;
+    if (last && Date.parse(last.created_at) >= at)
+      at = Date.parse(last.created_at) + 1;
     const msg: DirectMessage = {
       id: seqId("msg"),
       conversation_id: conv.id,
@@ -573,14 +612,23 @@ export class World {
   }
 
   conversationBetween(a: string, b: string): Conversation | undefined {
-    return this.conversations.find((c) => c.members.includes(a) && c.members.includes(b));
+    return this.conversations.find(
+      (c) => c.members.includes(a) && c.members.includes(b),
+    );
   }
 
   openConversation(a: string, b: string): Conversation {
     let c = this.conversationBetween(a, b);
     if (!c) {
       const now = this.iso();
-      c = { id: seqId("conv"), members: [a, b], created_at: now, updated_at: now, messages: [], readCount: { [a]: 0, [b]: 0 } };
+      c = {
+        id: seqId("conv"),
+        members: [a, b],
+        created_at: now,
+        updated_at: now,
+        messages: [],
+        readCount: { [a]: 0, [b]: 0 },
+      };
       this.conversations.push(c);
     }
     return c;

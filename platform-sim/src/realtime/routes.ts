@@ -15,12 +15,20 @@ function stream(sim: Sim, ctx: Ctx): void {
   const rawAfter = ctx.query.get("after");
   let after = 0;
   if (rawAfter !== null) {
-    if (!/^\d{1,15}$/.test(rawAfter)) throw badRequest("REALTIME_AFTER_INVALID", "after muss eine nicht-negative ganze Zahl sein.");
+    if (!/^\d{1,15}$/.test(rawAfter))
+      throw badRequest(
+        "REALTIME_AFTER_INVALID",
+        "after muss eine nicht-negative ganze Zahl sein.",
+      );
     after = Number(rawAfter);
   }
   const fault = ctx.fault?.sse;
   if (fault === "http_error") {
-    throw new ApiError(503, "REALTIME_UNAVAILABLE", "Der Echtzeitdienst ist vorübergehend nicht erreichbar.");
+    throw new ApiError(
+      503,
+      "REALTIME_UNAVAILABLE",
+      "Der Echtzeitdienst ist vorübergehend nicht erreichbar.",
+    );
   }
   const res = ctx.res;
   res.writeHead(200, {
@@ -48,7 +56,8 @@ function stream(sim: Sim, ctx: Ctx): void {
     return;
   }
 
-  for (const ev of sim.world.account(user.id).events) if (ev.seq > after) res.write(frame(ev));
+  for (const ev of sim.world.account(user.id).events)
+    if (ev.seq > after) res.write(frame(ev));
   const world = sim.world;
   const unsubscribe = world.subscribe(user.id, (ev) => res.write(frame(ev)));
   const keepAlive = setInterval(() => {

@@ -13,7 +13,9 @@ export function loginPage(opts: {
   const device = opts.deviceName
     ? `<p>Anmeldung für <strong>${esc(opts.deviceName)}</strong></p>`
     : "";
-  const error = opts.error ? `<div class="error" role="alert">${esc(opts.error)}</div>` : "";
+  const error = opts.error
+    ? `<div class="error" role="alert">${esc(opts.error)}</div>`
+    : "";
   const demo = opts.demoUsers
     .map(
       (u) =>
@@ -44,5 +46,8 @@ ${device}${error}
 }
 
 export function ssoErrorPage(title: string, message: string): string {
-  return page("Halvenkor – Anmeldung", `<h1>${esc(title)}</h1><p>${esc(message)}</p>`);
+  return page(
+    "Halvenkor – Anmeldung",
+    `<h1>${esc(title)}</h1><p>${esc(message)}</p>`,
+  );
 }

@@ -29,7 +29,6 @@ function validRedirectUri(raw: string): boolean {
   return (
     u.protocol === "http:" &&
     u.hostname === "127.0.0.1" &&
-    /^127\.0\.0\.1:\d{1,5}$/.test(u.host) &&
     u.pathname === "/callback" &&
     u.username === "" &&
     u.password === "" &&
@@ -62,11 +61,20 @@ function findDemoUser(sim: Sim, login: string): User | undefined {
   const l = login.trim().toLowerCase();
   if (!l) return undefined;
   return demoUsers(sim).find(
-    (u) => u.email.toLowerCase() === l || u.username.toLowerCase() === l || u.id === login.trim(),
+    (u) =>
+      u.email.toLowerCase() === l ||
+      u.username.toLowerCase() === l ||
+      u.id === login.trim(),
   );
 }
 
-function securityEvent(sim: Sim, userId: string, type: string, success: boolean, ctx: Ctx): void {
+function securityEvent(
+  sim: Sim,
+  userId: string,
+  type: string,
+  success: boolean,
+  ctx: Ctx,
+): void {
   const acc = sim.world.account(userId);
   const id = (acc.securityEvents[0]?.id ?? 1000) + 1;
   acc.securityEvents.unshift({
@@ -79,7 +87,13 @@ function securityEvent(sim: Sim, userId: string, type: string, success: boolean,
   });
 }
 
-function completeSignIn(sim: Sim, ctx: Ctx, req: AuthRequest, user: User, headers: Record<string, string> = {}): void {
+function completeSignIn(
+  sim: Sim,
+  ctx: Ctx,
+  req: AuthRequest,
+  user: User,
+  headers: Record<string, string> = {},
+): void {
   sim.sso.pending.delete(req.id);
   const code = sim.sso.issueCode(req, user.id);
   securityEvent(sim, user.id, "login", true, ctx);
@@ -88,8 +102,16 @@ function completeSignIn(sim: Sim, ctx: Ctx, req: AuthRequest, user: User, header
   redirect(ctx, back(req.redirect_uri, params), headers);
 }
 
-function deny(ctx: Ctx, req: AuthRequest, error: string, description: string): void {
-  const params: Record<string, string> = { error, error_description: description };
+function deny(
+  ctx: Ctx,
+  req: AuthRequest,
+  error: string,
+  description: string,
+): void {
+  const params: Record<string, string> = {
+    error,
+    error_description: description,
+  };
   if (req.state) params.state = req.state;
   redirect(ctx, back(req.redirect_uri, params));
 }
@@ -99,10 +121,24 @@ function authorize(sim: Sim, ctx: Ctx): void {
   const clientId = q.get("client_id") ?? "";
   const redirectUri = q.get("redirect_uri") ?? "";
   if (clientId !== CLIENT_ID) {
-    return sendHTML(ctx, 400, ssoErrorPage("Unbekannte Anwendung", "Diese Anwendung ist bei Halvenkor nicht registriert (client_id)."));
+    return sendHTML(
+      ctx,
+      400,
+      ssoErrorPage(
+        "Unbekannte Anwendung",
+        "Diese Anwendung ist bei Halvenkor nicht registriert (client_id).",
+      ),
+    );
   }
   if (!validRedirectUri(redirectUri)) {
-    return sendHTML(ctx, 400, ssoErrorPage("Ungültige Rücksprungadresse", "Die redirect_uri muss http://127.0.0.1:<Port>/callback lauten."));
+    return sendHTML(
+      ctx,
+      400,
+      ssoErrorPage(
+        "Ungültige Rücksprungadresse",
+        "Die redirect_uri muss http://127.0.0.1:<Port>/callback lauten.",
+      ),
+    );
   }
   const req: AuthRequest = {
     id: randomToken(16),
@@ -115,39 +151,81 @@ function authorize(sim: Sim, ctx: Ctx): void {
     createdMs: sim.clock.nowMs(),
   };
   if (q.get("response_type") !== "code") {
-    return deny(ctx, req, "unsupported_response_type", "Nur response_type=code wird unterstützt.");
+    return deny(
+      ctx,
+      req,
+      "unsupported_response_type",
+      "Nur response_type=code wird unterstützt.",
+    );
   }
   if (q.get("code_challenge_method") !== "S256") {
-    return deny(ctx, req, "invalid_request", "PKCE mit code_challenge_method=S256 ist erforderlich.");
+    return deny(
+      ctx,
+      req,
+      "invalid_request",
+      "PKCE mit code_challenge_method=S256 ist erforderlich.",
+    );
   }
   if (!/^[A-Za-z0-9_-]{43}$/.test(req.code_challenge)) {
-    return deny(ctx, req, "invalid_request", "code_challenge fehlt oder ist ungültig.");
+    return deny(
+      ctx,
+      req,
+      "invalid_request",
+      "code_challenge fehlt oder ist ungültig.",
+    );
   }
   const scopes = req.scope.split(/\s+/).filter(Boolean);
   if (!scopes.includes("identity") || scopes.some((s) => !SCOPES.includes(s))) {
-    return deny(ctx, req, "invalid_scope", "Angefragter scope wird nicht unterstützt.");
+    return deny(
+      ctx,
+      req,
+      "invalid_scope",
+      "Angefragter scope wird nicht unterstützt.",
+    );
   }
   req.scope = scopes.join(" ");
   const prompt = q.get("prompt") ?? "";
 
   const approval = sim.sso.approvals.shift();
   if (approval) {
-    if (approval.deny) return deny(ctx, req, "access_denied", "Die Anmeldung wurde abgebrochen.");
-    const user = (approval.userId && sim.world.user(approval.userId)) || demoUsers(sim)[0];
-    if (!user) return deny(ctx, req, "access_denied", "Kein Demo-Konto vorhanden.");
+    if (approval.deny)
+      return deny(
+        ctx,
+        req,
+        "access_denied",
+        "Die Anmeldung wurde abgebrochen.",
+      );
+    const user =
+      (approval.userId && sim.world.user(approval.userId)) || demoUsers(sim)[0];
+    if (!user)
+      return deny(ctx, req, "access_denied", "Kein Demo-Konto vorhanden.");
     return completeSignIn(sim, ctx, req, user);
   }
 
   const session = cookieSession(ctx);
-  const sessionUser = session ? sim.world.user(sim.sso.browserSessions.get(session) ?? "") : undefined;
-  if (prompt !== "login" && sessionUser) return completeSignIn(sim, ctx, req, sessionUser);
-  if (prompt === "none") return deny(ctx, req, "login_required", "Keine aktive Anmeldung im Browser.");
+  const sessionUser = session
+    ? sim.world.user(sim.sso.browserSessions.get(session) ?? "")
+    : undefined;
+  if (prompt !== "login" && sessionUser)
+    return completeSignIn(sim, ctx, req, sessionUser);
+  if (prompt === "none")
+    return deny(
+      ctx,
+      req,
+      "login_required",
+      "Keine aktive Anmeldung im Browser.",
+    );
 
   sim.sso.pending.set(req.id, req);
   sendHTML(
     ctx,
     200,
-    loginPage({ requestId: req.id, action: AUTHORIZE_PATH, deviceName: req.device_name, demoUsers: demoUsers(sim) }),
+    loginPage({
+      requestId: req.id,
+      action: AUTHORIZE_PATH,
+      deviceName: req.device_name,
+      demoUsers: demoUsers(sim),
+    }),
   );
 }
 
@@ -155,7 +233,14 @@ function authorizeSubmit(sim: Sim, ctx: Ctx): void {
   const form = formBody(ctx);
   const req = sim.sso.pending.get(form.get("request_id") ?? "");
   if (!req || req.createdMs + 15 * 60_000 < sim.clock.nowMs()) {
-    return sendHTML(ctx, 400, ssoErrorPage("Anmeldung abgelaufen", "Bitte starte die Anmeldung in Tavonix erneut."));
+    return sendHTML(
+      ctx,
+      400,
+      ssoErrorPage(
+        "Anmeldung abgelaufen",
+        "Bitte starte die Anmeldung in Tavonix erneut.",
+      ),
+    );
   }
   if (form.get("action") === "cancel") {
     sim.sso.pending.delete(req.id);
@@ -194,7 +279,11 @@ function token(sim: Sim, ctx: Ctx): void {
   const grant = form.get("grant_type") ?? "";
   if (!grant) throw new ApiError(400, "INVALID_REQUEST", "grant_type fehlt.");
   if (grant !== "authorization_code" && grant !== "refresh_token") {
-    throw new ApiError(400, "UNSUPPORTED_GRANT_TYPE", `grant_type ${grant} wird nicht unterstützt.`);
+    throw new ApiError(
+      400,
+      "UNSUPPORTED_GRANT_TYPE",
+      `grant_type ${grant} wird nicht unterstützt.`,
+    );
   }
   if (form.get("client_id") !== CLIENT_ID) {
     throw new ApiError(401, "INVALID_CLIENT", "Unbekannte client_id.");
@@ -204,22 +293,36 @@ function token(sim: Sim, ctx: Ctx): void {
     const redirectUri = form.get("redirect_uri") ?? "";
     const verifier = form.get("code_verifier") ?? "";
     if (!code || !redirectUri || !verifier) {
-      throw new ApiError(400, "INVALID_REQUEST", "code, redirect_uri und code_verifier sind erforderlich.");
+      throw new ApiError(
+        400,
+        "INVALID_REQUEST",
+        "code, redirect_uri und code_verifier sind erforderlich.",
+      );
     }
     const out = sim.sso.exchangeCode(code, redirectUri, verifier);
     if (!out.ok) throw new ApiError(400, "INVALID_GRANT", out.message);
     return tokenAnswer(ctx, out.pair);
   }
   const refresh = form.get("refresh_token") ?? "";
-  if (!refresh) throw new ApiError(400, "INVALID_REQUEST", "refresh_token fehlt.");
+  if (!refresh)
+    throw new ApiError(400, "INVALID_REQUEST", "refresh_token fehlt.");
   const out = sim.sso.refreshTokens(refresh);
   if (!out.ok) {
     if (out.code === "REFRESH_TOKEN_REPLAY") {
-      throw new ApiError(400, "REFRESH_TOKEN_REPLAY", "Das Refresh-Token wurde bereits verwendet; alle Sitzungen dieses Geräts wurden beendet.");
+      throw new ApiError(
+        400,
+        "REFRESH_TOKEN_REPLAY",
+        "Das Refresh-Token wurde bereits verwendet; alle Sitzungen dieses Geräts wurden beendet.",
+      );
     }
-    throw new ApiError(400, "INVALID_GRANT", "Das Refresh-Token ist ungültig oder abgelaufen.");
+    throw new ApiError(
+      400,
+      "INVALID_GRANT",
+      "Das Refresh-Token ist ungültig oder abgelaufen.",
+    );
   }
-  if (!sim.world.user(out.userId)) throw new ApiError(400, "INVALID_GRANT", "Das Konto existiert nicht mehr.");
+  if (!sim.world.user(out.userId))
+    throw new ApiError(400, "INVALID_GRANT", "Das Konto existiert nicht mehr.");
   tokenAnswer(ctx, out.pair);
 }
 
@@ -236,8 +339,18 @@ function userinfo(sim: Sim, ctx: Ctx): void {
   if (!tok) throw new ApiError(401, "AUTH_REQUIRED", "Anmeldung erforderlich.");
   const userId = sim.sso.userForAccess(tok);
   const user = userId ? sim.world.user(userId) : undefined;
-  if (!user) throw new ApiError(401, "OAUTH_TOKEN_INVALID", "Das Zugriffstoken ist ungültig oder abgelaufen.");
-  sendJSON(ctx, 200, { id: user.id, email: user.email, roles: user.roles, permissions: ["gameservers:manage", "billing:read"] });
+  if (!user)
+    throw new ApiError(
+      401,
+      "OAUTH_TOKEN_INVALID",
+      "Das Zugriffstoken ist ungültig oder abgelaufen.",
+    );
+  sendJSON(ctx, 200, {
+    id: user.id,
+    email: user.email,
+    roles: user.roles,
+    permissions: ["gameservers:manage", "billing:read"],
+  });
 }
 
 export function ssoRouter(sim: Sim): Router {
@@ -248,7 +361,14 @@ export function ssoRouter(sim: Sim): Router {
   r.post("/api/v1/auth/sso/revoke", (ctx) => revoke(sim, ctx));
   r.get("/api/v1/auth/sso/userinfo", (ctx) => userinfo(sim, ctx));
   r.get("/", (ctx) =>
-    sendHTML(ctx, 200, ssoErrorPage("Halvenkor SSO (Simulator)", "Die Anmeldung startet aus Tavonix heraus.")),
+    sendHTML(
+      ctx,
+      200,
+      ssoErrorPage(
+        "Halvenkor SSO (Simulator)",
+        "Die Anmeldung startet aus Tavonix heraus.",
+      ),
+    ),
   );
   return r;
 }

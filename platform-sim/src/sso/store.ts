@@ -114,27 +114,51 @@ export class SsoStore {
     code: string,
     redirectUri: string,
     verifier: string,
-  ): { ok: true; pair: TokenPair; userId: string } | { ok: false; message: string } {
+  ):
+    | { ok: true; pair: TokenPair; userId: string }
+    | { ok: false; message: string } {
     const rec = this.codes.get(code);
-    if (!rec) return { ok: false, message: "Der Autorisierungscode ist unbekannt." };
+    if (!rec)
+      return { ok: false, message: "Der Autorisierungscode ist unbekannt." };
     if (rec.used) {
       if (rec.familyId) this.revokeFamily(rec.familyId);
-      return { ok: false, message: "Der Autorisierungscode wurde bereits verwendet." };
+      return {
+        ok: false,
+        message: "Der Autorisierungscode wurde bereits verwendet.",
+      };
     }
     if (rec.expiresMs < this.clock.nowMs()) {
       return { ok: false, message: "Der Autorisierungscode ist abgelaufen." };
     }
     if (rec.redirect_uri !== redirectUri) {
-      return { ok: false, message: "redirect_uri stimmt nicht mit der Anmeldung überein." };
+      return {
+        ok: false,
+        message: "redirect_uri stimmt nicht mit der Anmeldung überein.",
+      };
     }
-    if (!/^[A-Za-z0-9\-._~]{43,128}$/.test(verifier) || s256(verifier) !== rec.code_challenge) {
-      return { ok: false, message: "code_verifier passt nicht zur code_challenge." };
+    if (
+      !/^[A-Za-z0-9\-._~]{43,128}$/.test(verifier) ||
+      s256(verifier) !== rec.code_challenge
+    ) {
+      return {
+        ok: false,
+        message: "code_verifier passt nicht zur code_challenge.",
+      };
     }
     rec.used = true;
-    const family: Family = { id: randomToken(12), userId: rec.userId, device_name: rec.device_name, revoked: false };
+    const family: Family = {
+      id: randomToken(12),
+      userId: rec.userId,
+      device_name: rec.device_name,
+      revoked: false,
+    };
     this.families.set(family.id, family);
     rec.familyId = family.id;
-    return { ok: true, pair: this.issuePair(family, rec.scope), userId: rec.userId };
+    return {
+      ok: true,
+      pair: this.issuePair(family, rec.scope),
+      userId: rec.userId,
+    };
   }
 
   refreshTokens(token: string): RefreshOutcome {
@@ -147,15 +171,24 @@ export class SsoStore {
       this.revokeFamily(family.id);
       return { ok: false, code: "REFRESH_TOKEN_REPLAY" };
     }
-    if (rec.expiresMs < this.clock.nowMs()) return { ok: false, code: "INVALID_GRANT" };
+    if (rec.expiresMs < this.clock.nowMs())
+      return { ok: false, code: "INVALID_GRANT" };
     rec.used = true;
-    return { ok: true, pair: this.issuePair(family, rec.scope), userId: family.userId };
+    return {
+      ok: true,
+      pair: this.issuePair(family, rec.scope),
+      userId: family.userId,
+    };
   }
 
   private issuePair(family: Family, scope: string): TokenPair {
     const now = this.clock.nowMs();
     const access = randomToken(32);
-    this.access.set(access, { userId: family.userId, familyId: family.id, expiresMs: now + this.accessSeconds * 1000 });
+    this.access.set(access, {
+      userId: family.userId,
+      familyId: family.id,
+      expiresMs: now + this.accessSeconds * 1000,
+    });
     const pair: TokenPair = {
       token_type: "Bearer",
       access_token: access,
@@ -164,7 +197,12 @@ export class SsoStore {
     };
     if (scope.split(" ").includes("offline_access")) {
       const refresh = randomToken(48);
-      this.refresh.set(refresh, { familyId: family.id, expiresMs: now + this.refreshSeconds * 1000, used: false, scope });
+      this.refresh.set(refresh, {
+        familyId: family.id,
+        expiresMs: now + this.refreshSeconds * 1000,
+        used: false,
+        scope,
+      });
       pair.refresh_token = refresh;
       pair.refresh_expires_in = this.refreshSeconds;
     }
@@ -174,7 +212,8 @@ export class SsoStore {
   revokeFamily(familyId: string): void {
     const f = this.families.get(familyId);
     if (f) f.revoked = true;
-    for (const [tok, rec] of this.access) if (rec.familyId === familyId) this.access.delete(tok);
+    for (const [tok, rec] of this.access)
+      if (rec.familyId === familyId) this.access.delete(tok);
   }
 
   /** RFC 7009: unknown tokens are not an error. */
@@ -189,8 +228,10 @@ export class SsoStore {
   }
 
   revokeUser(userId: string): void {
-    for (const f of this.families.values()) if (f.userId === userId) this.revokeFamily(f.id);
-    for (const [k, v] of this.browserSessions) if (v === userId) this.browserSessions.delete(k);
+    for (const f of this.families.values())
+      if (f.userId === userId) this.revokeFamily(f.id);
+    for (const [k, v] of this.browserSessions)
+      if (v === userId) this.browserSessions.delete(k);
   }
 
   /** The user behind a usable access token, or undefined. */
@@ -204,6 +245,8 @@ export class SsoStore {
   }
 
   activeFamilies(userId: string): number {
-    return [...this.families.values()].filter((f) => f.userId === userId && !f.revoked).length;
+    return [...this.families.values()].filter(
+      (f) => f.userId === userId && !f.revoked,
+    ).length;
   }
 }

@@ -16,8 +16,11 @@ export function defaultUpdateConfig(now: Date): UpdateConfig {
     packageVersion: "0.9.5-1",
     minimumSupportedVersion: "0.9.0",
     mandatory: false,
-    notes: "Neu: Sprachchat mit Push-to-Talk, schnellerer Dateimanager, Fehlerbehebungen bei der Anmeldung.",
-    publishedAt: new Date(now.getTime() - 2 * 86400_000).toISOString().replace(/\.\d{3}Z$/, "Z"),
+    notes:
+      "Neu: Sprachchat mit Push-to-Talk, schnellerer Dateimanager, Fehlerbehebungen bei der Anmeldung.",
+    publishedAt: new Date(now.getTime() - 2 * 86400_000)
+      .toISOString()
+      .replace(/\.\d{3}Z$/, "Z"),
     withheld: [],
   };
 }

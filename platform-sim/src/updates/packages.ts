@@ -2,9 +2,16 @@
 import { createHash } from "node:crypto";
 import { gzipSync } from "node:zlib";
 
-function tarEntry(name: string, data: Buffer, mode: number, type: "0" | "5", mtime: number): Buffer {
+function tarEntry(
+  name: string,
+  data: Buffer,
+  mode: number,
+  type: "0" | "5",
+  mtime: number,
+): Buffer {
   const header = Buffer.alloc(512, 0);
-  const put = (value: string, offset: number, length: number) => header.write(value, offset, length, "utf8");
+  const put = (value: string, offset: number, length: number) =>
+    header.write(value, offset, length, "utf8");
   put(name, 0, 100);
   put(mode.toString(8).padStart(7, "0") + "\0", 100, 8);
   put("0000000\0", 108, 8);
@@ -24,9 +31,18 @@ function tarEntry(name: string, data: Buffer, mode: number, type: "0" | "5", mti
   return Buffer.concat([header, data, pad]);
 }
 
-function tarGz(entries: { name: string; data?: string; mode?: number; dir?: boolean }[], mtime: number): Buffer {
+function tarGz(
+  entries: { name: string; data?: string; mode?: number; dir?: boolean }[],
+  mtime: number,
+): Buffer {
   const parts = entries.map((e) =>
-    tarEntry(e.name, Buffer.from(e.data ?? "", "utf8"), e.mode ?? (e.dir ? 0o755 : 0o644), e.dir ? "5" : "0", mtime),
+    tarEntry(
+      e.name,
+      Buffer.from(e.data ?? "", "utf8"),
+      e.mode ?? (e.dir ? 0o755 : 0o644),
+      e.dir ? "5" : "0",
+      mtime,
+    ),
   );
   parts.push(Buffer.alloc(1024, 0));
   return gzipSync(Buffer.concat(parts));
@@ -41,10 +57,18 @@ function arMember(name: string, data: Buffer, mtime: number): Buffer {
     "100644".padEnd(8, " ") +
     String(data.length).padEnd(10, " ") +
     "`\n";
-  return Buffer.concat([Buffer.from(header, "ascii"), data, data.length % 2 ? Buffer.from("\n") : Buffer.alloc(0)]);
+  return Buffer.concat([
+    Buffer.from(header, "ascii"),
+    data,
+    data.length % 2 ? Buffer.from("\n") : Buffer.alloc(0),
+  ]);
 }
 
-export function buildDeb(version: string, packageVersion: string, mtime: number): Buffer {
+export function buildDeb(
+  version: string,
+  packageVersion: string,
+  mtime: number,
+): Buffer {
   const control = [
     "Package: tavonix",
     `Version: ${packageVersion}`,
@@ -56,7 +80,13 @@ export function buildDeb(version: string, packageVersion: string, mtime: number)
     ` Placeholder package ${version} published by the local platform simulator.`,
     "",
   ].join("\n");
-  const controlTar = tarGz([{ name: "./", dir: true }, { name: "./control", data: control }], mtime);
+  const controlTar = tarGz(
+    [
+      { name: "./", dir: true },
+      { name: "./control", data: control },
+    ],
+    mtime,
+  );
   const dataTar = tarGz(
     [
       { name: "./", dir: true },
@@ -82,8 +112,15 @@ export function buildExe(version: string): Buffer {
   header.write("MZ", 0, "ascii");
   header.writeUInt16LE(0x90, 2);
   header.writeUInt32LE(64, 60);
-  const stub = Buffer.from(`This program cannot be run in DOS mode.\r\nTavonix Setup ${version} (simulator)\r\n$`, "ascii");
-  return Buffer.concat([header, stub, Buffer.alloc(512 - ((64 + stub.length) % 512), 0)]);
+  const stub = Buffer.from(
+    `This program cannot be run in DOS mode.\r\nTavonix Setup ${version} (simulator)\r\n$`,
+    "ascii",
+  );
+  return Buffer.concat([
+    header,
+    stub,
+    Buffer.alloc(512 - ((64 + stub.length) % 512), 0),
+  ]);
 }
 
 export interface BuiltPackage {
@@ -93,12 +130,26 @@ export interface BuiltPackage {
   sha256: string;
 }
 
-export function buildPackages(version: string, packageVersion: string, mtime: number): BuiltPackage[] {
+export function buildPackages(
+  version: string,
+  packageVersion: string,
+  mtime: number,
+): BuiltPackage[] {
   const sha = (b: Buffer) => createHash("sha256").update(b).digest("hex");
   const deb = buildDeb(version, packageVersion, mtime);
   const exe = buildExe(version);
   return [
-    { platform: "linux", filename: `tavonix_${packageVersion}_amd64.deb`, data: deb, sha256: sha(deb) },
-    { platform: "windows", filename: `TavonixSetup-${version}-windows-amd64.exe`, data: exe, sha256: sha(exe) },
+    {
+      platform: "linux",
+      filename: `tavonix_${packageVersion}_amd64.deb`,
+      data: deb,
+      sha256: sha(deb),
+    },
+    {
+      platform: "windows",
+      filename: `TavonixSetup-${version}-windows-amd64.exe`,
+      data: exe,
+      sha256: sha(exe),
+    },
   ];
 }

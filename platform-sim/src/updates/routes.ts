@@ -12,7 +12,14 @@ function packagesFor(sim: Sim): BuiltPackage[] {
   const c = sim.updates;
   const key = `${c.version}|${c.packageVersion}`;
   if (!cache || cache.key !== key) {
-    cache = { key, packages: buildPackages(c.version, c.packageVersion, Math.floor(Date.parse(c.publishedAt) / 1000)) };
+    cache = {
+      key,
+      packages: buildPackages(
+        c.version,
+        c.packageVersion,
+        Math.floor(Date.parse(c.publishedAt) / 1000),
+      ),
+    };
   }
   return cache.packages;
 }
@@ -20,7 +27,10 @@ function packagesFor(sim: Sim): BuiltPackage[] {
 function find(sim: Sim, platform: string, arch: string): BuiltPackage {
   const p = packagesFor(sim).find((x) => x.platform === platform);
   if (!p || arch !== "amd64" || sim.updates.withheld.includes(platform)) {
-    throw notFound("UPDATE_NOT_FOUND", "Für diese Plattform gibt es kein Update.");
+    throw notFound(
+      "UPDATE_NOT_FOUND",
+      "Für diese Plattform gibt es kein Update.",
+    );
   }
   return p;
 }
@@ -49,14 +59,24 @@ export function manifestFor(sim: Sim, platform: string, arch: string) {
 export function updatesRouter(sim: Sim): Router {
   const r = new Router();
   r.get(`${BASE}/:platform/:arch/manifest.json`, (ctx) => {
-    sendJSON(ctx, 200, manifestFor(sim, ctx.params.platform, ctx.params.arch), { "Cache-Control": "no-cache" });
+    sendJSON(ctx, 200, manifestFor(sim, ctx.params.platform, ctx.params.arch), {
+      "Cache-Control": "no-cache",
+    });
   });
   r.get(`${BASE}/:platform/:arch/:file`, (ctx) => {
     const p = find(sim, ctx.params.platform, ctx.params.arch);
-    if (ctx.params.file !== p.filename) throw notFound("UPDATE_FILE_NOT_FOUND", "Diese Datei gibt es nicht.");
-    sendBinary(ctx, ctx.params.platform === "linux" ? "application/vnd.debian.binary-package" : "application/vnd.microsoft.portable-executable", p.data, {
-      "Content-Disposition": `attachment; filename="${p.filename}"`,
-    });
+    if (ctx.params.file !== p.filename)
+      throw notFound("UPDATE_FILE_NOT_FOUND", "Diese Datei gibt es nicht.");
+    sendBinary(
+      ctx,
+      ctx.params.platform === "linux"
+        ? "application/vnd.debian.binary-package"
+        : "application/vnd.microsoft.portable-executable",
+      p.data,
+      {
+        "Content-Disposition": `attachment; filename="${p.filename}"`,
+      },
+    );
   });
   return r;
 }

@@ -39,7 +39,11 @@ button,.btn{flex:1;padding:11px 14px;border-radius:6px;border:0;font-size:15px;f
 .badge{display:inline-block;font-size:11px;padding:2px 8px;border-radius:10px;background:#6a35d5;color:#fff;margin-left:6px}
 `;
 
-export function page(title: string, body: string, { wide = false } = {}): string {
+export function page(
+  title: string,
+  body: string,
+  { wide = false } = {},
+): string {
   return `<!DOCTYPE html>
 <html lang="de">
 <head>

@@ -8,7 +8,9 @@ import { esc, euro, page } from "./html";
 function shop(): string {
   const tiles = PRODUCTS.map((p) => {
     const g = gameById(p.game_id)!;
-    const badge = p.shop_badge ? `<span class="badge">${esc(p.shop_badge)}</span>` : "";
+    const badge = p.shop_badge
+      ? `<span class="badge">${esc(p.shop_badge)}</span>`
+      : "";
     return `<div class="tile"><h3>${esc(p.name)}${badge}</h3><p>${esc(p.shop_short_description)}</p>
 <p class="muted">${esc(g.name)} · ${p.slots} Slots · ${p.memory_gb} GB RAM · ${p.storage_gb} GB SSD</p>
 <div class="price">${euro(p.price_cents)} <span class="muted">/ ${p.billing_period_days} Tage</span></div>
@@ -40,17 +42,42 @@ export function webRouter(sim: Sim): Router {
   r.get("/static/games/:game/:file", (ctx) => {
     const g = gameById(ctx.params.game);
     const kind = ctx.params.file.replace(/\.svg$/, "");
-    if (!g || !ctx.params.file.endsWith(".svg")) return sendHTML(ctx, 404, page("Nicht gefunden", "<h1>Nicht gefunden</h1>"));
-    const [w, h] = kind === "icon" ? [128, 128] : kind === "thumb" ? [320, 180] : [920, 430];
+    if (!g || !ctx.params.file.endsWith(".svg"))
+      return sendHTML(
+        ctx,
+        404,
+        page("Nicht gefunden", "<h1>Nicht gefunden</h1>"),
+      );
+    const [w, h] =
+      kind === "icon" ? [128, 128] : kind === "thumb" ? [320, 180] : [920, 430];
     const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}"><defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="${g.accent}"/><stop offset="1" stop-color="#0e1726"/></linearGradient></defs><rect width="${w}" height="${h}" rx="${kind === "icon" ? 20 : 8}" fill="url(#g)"/><text x="50%" y="54%" text-anchor="middle" font-family="Inter,Segoe UI,sans-serif" font-weight="700" font-size="${Math.round(h / 6)}" fill="#f1f5fa">${esc(kind === "icon" ? g.short_name.slice(0, 2).toUpperCase() : g.short_name)}</text></svg>`;
-    ctx.res.writeHead(200, { "Content-Type": "image/svg+xml", "Content-Length": Buffer.byteLength(svg), "Cache-Control": "public, max-age=3600" });
+    ctx.res.writeHead(200, {
+      "Content-Type": "image/svg+xml",
+      "Content-Length": Buffer.byteLength(svg),
+      "Cache-Control": "public, max-age=3600",
+    });
     ctx.res.end(svg);
   });
   r.get("/stripe/checkout/:id", (ctx) => {
     const s = sim.world.stripeSessions.get(ctx.params.id);
-    if (!s) return sendHTML(ctx, 404, page("Zahlung", "<h1>Zahlung nicht gefunden</h1><p>Diese Zahlungssitzung gibt es nicht.</p>"));
+    if (!s)
+      return sendHTML(
+        ctx,
+        404,
+        page(
+          "Zahlung",
+          "<h1>Zahlung nicht gefunden</h1><p>Diese Zahlungssitzung gibt es nicht.</p>",
+        ),
+      );
     if (s.status !== "open") {
-      return sendHTML(ctx, 200, page("Zahlung", `<h1>${s.status === "paid" ? "Bereits bezahlt" : "Abgebrochen"}</h1><p>Du kannst dieses Fenster schließen und zu Tavonix zurückkehren.</p>`));
+      return sendHTML(
+        ctx,
+        200,
+        page(
+          "Zahlung",
+          `<h1>${s.status === "paid" ? "Bereits bezahlt" : "Abgebrochen"}</h1><p>Du kannst dieses Fenster schließen und zu Tavonix zurückkehren.</p>`,
+        ),
+      );
     }
     sendHTML(
       ctx,
@@ -68,7 +95,11 @@ export function webRouter(sim: Sim): Router {
   });
   r.post("/stripe/checkout/:id", (ctx) => {
     const action = formBody(ctx).get("action");
-    const s = completeStripe(sim, ctx.params.id, action === "pay" ? "paid" : "cancelled");
+    const s = completeStripe(
+      sim,
+      ctx.params.id,
+      action === "pay" ? "paid" : "cancelled",
+    );
     sendHTML(
       ctx,
       200,
