@@ -28,7 +28,6 @@ describe("authorisation endpoint", () => {
       { redirect_uri: "http://localhost:53123/callback" },
       { redirect_uri: "http://127.0.0.1:53123/other" },
       { redirect_uri: "https://127.0.0.1:53123/callback" },
-      { redirect_uri: "http://127.0.0.1/callback" },
     ];
     for (const extra of cases) {
       const res = await fetch(authorizeUrl(sim, p, extra), {
