@@ -521,7 +521,7 @@ function topup(sim: Sim, ctx: Ctx, provider: "stripe" | "bank_transfer"): void {
         status: 201,
         body: {
           created: true,
-          topup: top,
+          topup: topupWire(top),
           stripe: {
             session_id: s.id,
             checkout_url: `${sim.urls.webSecure}/stripe/checkout/${s.id}`,
@@ -534,7 +534,7 @@ function topup(sim: Sim, ctx: Ctx, provider: "stripe" | "bank_transfer"): void {
       status: 201,
       body: {
         created: true,
-        topup: top,
+        topup: topupWire(top),
         bank_transfer: {
           ...BANK,
           reference: top.bank_reference,
@@ -544,6 +544,12 @@ function topup(sim: Sim, ctx: Ctx, provider: "stripe" | "bank_transfer"): void {
       },
     };
   });
+}
+
+function topupWire(t: Topup) {
+  const { owner: _o, ...rest } = t;
+  void _o;
+  return rest;
 }
 
 function invoiceWire(i: Invoice) {
@@ -621,7 +627,7 @@ export function registerCommerce(r: Router, sim: Sim): void {
     const limit = clampInt(ctx, "limit", 1, 200, 50);
     const list = sim.world.account(user.id).topups;
     sendJSON(ctx, 200, {
-      topups: list.slice(0, limit),
+      topups: list.slice(0, limit).map(topupWire),
       count: list.length,
       limits: {
         min_amount_cents: TOPUP_MIN,
