@@ -1,0 +1,79 @@
+#pragma once
+
+#include <glib.h>
+#include <webkit2/webkit2.h>
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "bridge/dispatcher.hpp"
+#include "bridge/event_sink.hpp"
+#include "bridge/registry.hpp"
+#include "core/error.hpp"
+#include "platform/uri_opener.hpp"
+#include "shell/asset_scheme.hpp"
+#include "shell/bridge_transport.hpp"
+#include "shell/desktop_window.hpp"
+#include "shell/tray.hpp"
+#include "shell/ui_thread.hpp"
+
+namespace tavonix::shell {
+
+struct ShellOptions {
+  // The front end's files; the program's own build by default.
+  AssetLookup assets;
+  // Where links away from the app's origin go.
+  platform::UriOpener openExternal;
+};
+
+// The desktop application: GTK and WebKitGTK, the three windows on one web
+// process, the bridge transport and the tray. Everything runs on the thread
+// that created it (the UI thread) except Emit and the Window operations,
+// which any thread may call.
+class DesktopShell final : public bridge::EventSink {
+ public:
+  // Opens the display and creates the three windows (hidden for now). Calls
+  // go to the registry's methods; bind them before run().
+  static Result<std::unique_ptr<DesktopShell>> create(bridge::Registry& registry, ShellOptions options);
+  ~DesktopShell() override;
+  DesktopShell(const DesktopShell&) = delete;
+  DesktopShell& operator=(const DesktopShell&) = delete;
+
+  // "overview", "friends" or "auth"; they live as long as the shell.
+  DesktopWindow& window(std::string_view name) const;
+
+  // Puts the tray up; its actions run on the UI thread.
+  void createTray(TrayActions actions);
+  const Tray* tray() const { return tray_.get(); }
+
+  // Shows the windows that are visible at start and runs the event loop until
+  // quit(); then removes the tray.
+  Status run();
+
+  // The orderly quit: the calls in flight are cancelled, the shutdown hooks
+  // run once in the reverse of their order, and run() returns. Later requests
+  // do nothing.
+  void quit();
+
+  // To every window's page, without waiting for them.
+  void Emit(std::string_view name, const json::Value& data) override;
+
+ private:
+  DesktopShell(bridge::Registry& registry, ShellOptions options);
+
+  bridge::Registry& registry_;
+  ShellOptions options_;
+  UiThread ui_;
+  bridge::Dispatcher dispatcher_;
+  BridgeTransport transport_;
+  WebKitWebContext* context_ = nullptr;
+  GdkPixbuf* icon_ = nullptr;
+  std::array<WebKitUserContentManager*, 3> contents_{};
+  std::array<std::unique_ptr<DesktopWindow>, 3> windows_;
+  std::unique_ptr<Tray> tray_;
+  GMainLoop* loop_ = nullptr;
+  bool quitting_ = false;
+};
+
+}  // namespace tavonix::shell

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/uri_opener.hpp"
+#include "shell/ui_thread.hpp"
+#include "shell/window.hpp"
+#include "shell/window_spec.hpp"
+
+namespace tavonix::shell {
+
+// A frameless GTK window holding one web view on the app's origin. The
+// Window operations may be called from any thread: they run on the UI
+// thread, and the caller waits for them.
+class DesktopWindow final : public Window {
+ public:
+  // Decides a close through the window's own close control: true lets the
+  // close go ahead; false means the handler has dealt with it (hidden the
+  // window) and the close is cancelled.
+  using CloseHandler = std::function<bool()>;
+
+  // Created on the UI thread. related, when given, is the view whose web
+  // process this window shares; otherwise the view starts in context. Links
+  // away from the app's origin go to openExternal instead.
+  DesktopWindow(const WindowSpec& spec, UiThread& ui, WebKitWebContext* context, WebKitWebView* related,
+                WebKitUserContentManager* content, GdkPixbuf* icon, platform::UriOpener openExternal);
+  ~DesktopWindow() override;
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  void Hide() override;
+  void Show() override;
+  void Focus() override;
+  void Reload() override;
+  void Unmaximise() override;
+  void Unfullscreen() override;
+  void SetSize(int width, int height) override;
+  void Centre() override;
+  bool IsVisible() const override;
+
+  const WindowSpec& spec() const { return spec_; }
+  GtkWindow* gtkWindow() const { return GTK_WINDOW(window_); }
+  WebKitWebView* webView() const { return view_; }
+
+  // Set on the UI thread before the loop runs.
+  void setCloseHandler(CloseHandler handler) { onClose_ = std::move(handler); }
+  // Loads the start page (the window stays as it is).
+  void loadStartPage();
+
+ private:
+  struct Press {
+    guint button;
+    int xRoot;
+    int yRoot;
+    guint32 time;
+  };
+
+  static gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
+  static void onWindowMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
+
+  void handleWindowMessage(std::string_view text);
+  void centreNow();
+
+  const WindowSpec& spec_;
+  UiThread& ui_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  platform::UriOpener openExternal_;
+  CloseHandler onClose_;
+  std::optional<Press> lastPress_;
+  // A size asked for but not yet confirmed by the window system, so that
+  // centring right after SetSize uses the new size.
+  std::optional<std::pair<int, int>> pendingSize_;
+  // After a close that went ahead the page is unloaded; showing the window
+  // again starts it afresh.
+  bool pageClosed_ = false;
+};
+
+}  // namespace tavonix::shell
