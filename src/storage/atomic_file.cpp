@@ -32,7 +32,8 @@ Status createPrivateDirectories(const std::filesystem::path& directory) {
       if (!S_ISDIR(info.st_mode)) return fail(systemError("mkdir", p, ENOTDIR));
       break;
     }
-    if (errno != ENOENT) return fail(systemError("mkdir", p, errno));
+    // ENOTDIR: some parent is a file; the walk up names it.
+    if (errno != ENOENT && errno != ENOTDIR) return fail(systemError("mkdir", p, errno));
     missing.push_back(p);
     if (p == p.parent_path()) break;
   }

@@ -1,0 +1,83 @@
+#include "core/time.hpp"
+
+#include <time.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tavonix {
+namespace {
+
+using std::chrono::system_clock;
+
+// Whole seconds since the epoch (rounded toward the past, so moments before
+// 1970 keep their calendar second) and the nanoseconds within that second.
+struct Split {
+  std::int64_t seconds;
+  std::int64_t nanos;
+};
+
+Split split(system_clock::time_point moment) {
+  const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(moment.time_since_epoch()).count();
+  std::int64_t seconds = since / 1'000'000'000;
+  std::int64_t nanos = since % 1'000'000'000;
+  if (nanos < 0) {
+    nanos += 1'000'000'000;
+    seconds -= 1;
+  }
+  return {seconds, nanos};
+}
+
+std::string dateTime(const std::tm& tm) {
+  char buffer[64];
+  const int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", tm.tm_year + 1900,
+                              tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+std::tm utc(std::int64_t seconds) {
+  const time_t t = static_cast<time_t>(seconds);
+  std::tm tm{};
+  if (gmtime_r(&t, &tm) == nullptr) std::abort();  // only for years beyond int
+  return tm;
+}
+
+}  // namespace
+
+std::string formatRFC3339UTC(system_clock::time_point moment) {
+  return dateTime(utc(split(moment).seconds)) + "Z";
+}
+
+std::string formatRFC3339NanoUTC(system_clock::time_point moment) {
+  const Split parts = split(moment);
+  std::string out = dateTime(utc(parts.seconds));
+  if (parts.nanos != 0) {
+    char fraction[16];
+    std::snprintf(fraction, sizeof fraction, ".%09lld", static_cast<long long>(parts.nanos));
+    std::string digits(fraction);
+    while (digits.back() == '0') digits.pop_back();
+    out += digits;
+  }
+  return out + "Z";
+}
+
+std::string formatRFC3339Local(system_clock::time_point moment) {
+  const time_t t = static_cast<time_t>(split(moment).seconds);
+  // localtime_r, unlike localtime, need not read TZ again; tzset makes a
+  // changed TZ count, as localtime would.
+  tzset();
+  std::tm tm{};
+  if (localtime_r(&t, &tm) == nullptr) std::abort();
+  std::string out = dateTime(tm);
+  long offset = tm.tm_gmtoff;
+  if (offset == 0) return out + "Z";
+  const char sign = offset < 0 ? '-' : '+';
+  if (offset < 0) offset = -offset;
+  // RFC 3339 has no seconds in the offset; drop them.
+  char zone[48];
+  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", sign, offset / 3600, (offset / 60) % 60);
+  return out + zone;
+}
+
+}  // namespace tavonix
