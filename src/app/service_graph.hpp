@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+
+#include "bridge/event_sink.hpp"
+#include "bridge/registry.hpp"
+#include "platform/uri_opener.hpp"
+#include "services/settings_service.hpp"
+#include "services/shell_service.hpp"
+#include "shell/window.hpp"
+
+namespace tavonix::app {
+
+// The three application windows; any may be null.
+struct Windows {
+  shell::Window* overview = nullptr;
+  shell::Window* friends = nullptr;
+  shell::Window* auth = nullptr;
+};
+
+struct GraphOptions {
+  // The settings file; by default <user config dir>/<app name>/settings.json.
+  std::filesystem::path settingsFile = services::NewSettingsService(build::appName).path();
+  // How URIs reach the system's handler.
+  platform::UriOpener openURI = platform::systemUriOpener();
+};
+
+// Every bound service, built once in the fixed start-up order and living as
+// long as the graph. Building does no input or output. The desktop app and
+// devhost both use it, so the wiring exists once.
+class ServiceGraph {
+ public:
+  // The windows and the event sink must outlive the graph.
+  ServiceGraph(Windows windows, bridge::EventSink& events, GraphOptions options = {});
+  ServiceGraph(const ServiceGraph&) = delete;
+  ServiceGraph& operator=(const ServiceGraph&) = delete;
+
+  // Binds every service's methods and adds the shutdown hooks, in the order
+  // of the registration table, ShellService last.
+  void registerWith(bridge::Registry& registry);
+
+  services::SettingsService& settings() { return settings_; }
+  services::ShellService& shell() { return shell_; }
+
+ private:
+  // The services that emit events to the windows get this.
+  bridge::EventSink& events_;
+  // Members in the order of the registration table: built in this order.
+  services::SettingsService settings_;  // 1
+  // 2 AuthService to 13 UpdateService take their places here, in table order.
+  services::ShellService shell_;  // 14, over the windows
+};
+
+}  // namespace tavonix::app

@@ -1,0 +1,101 @@
+#include "app/service_graph.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/close_handlers.hpp"
+#include "shell/recording_window.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tavonix::app {
+namespace {
+
+struct NoEvents : bridge::EventSink {
+  void Emit(std::string_view, const json::Value&) override {}
+};
+
+struct Graph {
+  testing::TempDir dir;
+  shell::RecordingWindow overview{1440, 900, false};
+  shell::RecordingWindow friends{360, 680, false};
+  shell::RecordingWindow auth{620, 700, true};
+  NoEvents events;
+  std::vector<std::string> opened;
+  ServiceGraph graph{Windows{&overview, &friends, &auth}, events,
+                     GraphOptions{dir.path() / "settings.json", [this](std::string_view uri) -> Status {
+                                    opened.emplace_back(uri);
+                                    return {};
+                                  }}};
+  bridge::Registry registry;
+  Graph() { graph.registerWith(registry); }
+
+  bridge::Reply call(std::string_view service, std::string_view method, json::Array args = {}) {
+    return registry.call(Context::background(), bridge::methodID(service, method),
+                         json::Value(std::move(args)));
+  }
+};
+
+TEST(ServiceGraph, BindsEveryMethodOfTheServices) {
+  Graph g;
+  std::set<std::string> bound;
+  const json::Value schema = g.registry.schema();
+  for (const json::Value& service : schema.find("services")->asArray()) {
+    for (const json::Value& method : service.find("methods")->asArray()) {
+      bound.insert(service.find("name")->asString() + "." + method.find("name")->asString());
+    }
+  }
+  EXPECT_EQ(bound, (std::set<std::string>{"SettingsService.Load", "SettingsService.Save",
+                                          "ShellService.EnterAuthenticatedMode",
+                                          "ShellService.EnterLoginMode", "ShellService.GetSystemInfo",
+                                          "ShellService.OpenGamescomWebsite", "ShellService.OpenOverview",
+                                          "ShellService.OpenFriends", "ShellService.OpenGameserverShop"}));
+}
+
+TEST(ServiceGraph, CallsReachTheServices) {
+  Graph g;
+  EXPECT_EQ(g.call("ShellService", "EnterAuthenticatedMode"), json::Value());
+  EXPECT_TRUE(g.friends.IsVisible());
+  EXPECT_FALSE(g.auth.IsVisible());
+  EXPECT_EQ(g.call("ShellService", "OpenGameserverShop"), json::Value());
+  EXPECT_EQ(g.opened, std::vector<std::string>{std::string(build::shopURL)});
+  const auto info = g.call("ShellService", "GetSystemInfo");
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(*info->find("tavonix_version"), json::Value(build::version));
+  EXPECT_EQ(g.call("SettingsService", "Load"), json::toValue(models::ClientSettings::defaults()));
+}
+
+TEST(CloseHandlers, OverviewFollowsTheSettings) {
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: no settings file
+    CloseDecision expected;
+  };
+  const Case cases[] = {
+      {"no file: close to tray by default", nullptr, CloseDecision::Cancel},
+      {"close to tray on", R"({"schemaVersion": 4, "closeToTray": true})", CloseDecision::Cancel},
+      {"close to tray off", R"({"schemaVersion": 4, "closeToTray": false})", CloseDecision::Proceed},
+      {"invalid file hides the window", "{not json", CloseDecision::Cancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    if (c.file != nullptr) std::ofstream(dir.path() / "settings.json") << c.file;
+    services::SettingsService settings(dir.path() / "settings.json");
+    shell::RecordingWindow overview(1440, 900, true);
+    EXPECT_EQ(closeOverview(overview, settings), c.expected);
+    EXPECT_EQ(overview.IsVisible(), c.expected == CloseDecision::Proceed);
+  }
+}
+
+TEST(CloseHandlers, FriendsAndAuthAlwaysHide) {
+  shell::RecordingWindow window(360, 680, true);
+  EXPECT_EQ(closeToTray(window), CloseDecision::Cancel);
+  EXPECT_FALSE(window.IsVisible());
+}
+
+}  // namespace
+}  // namespace tavonix::app
