@@ -80,6 +80,7 @@ BridgeTransport::~BridgeTransport() {
   for (const auto& client : clients_) {
     g_signal_handlers_disconnect_by_data(client->content, client.get());
     webkit_user_content_manager_unregister_script_message_handler(client->content, "tavonix");
+    g_object_unref(client->content);
   }
 }
 
@@ -90,7 +91,8 @@ void BridgeTransport::attach(WebKitUserContentManager* content, std::string clie
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, runtime);
   webkit_user_script_unref(runtime);
-  clients_.push_back(std::make_unique<Client>(Client{this, std::move(client), content}));
+  clients_.push_back(std::make_unique<Client>(
+      Client{this, std::move(client), WEBKIT_USER_CONTENT_MANAGER(g_object_ref(content))}));
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "tavonix", nullptr);
   g_signal_connect(content, "script-message-with-reply-received::tavonix",
                    G_CALLBACK(&BridgeTransport::onMessage), clients_.back().get());

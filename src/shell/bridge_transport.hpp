@@ -25,7 +25,6 @@ class BridgeTransport {
   BridgeTransport& operator=(const BridgeTransport&) = delete;
 
   // Installs the page runtime and the handler for the window named client.
-  // The content manager must stay alive as long as this transport.
   void attach(WebKitUserContentManager* content, std::string client);
 
  private:

@@ -18,9 +18,12 @@ namespace tavonix::shell {
 
 namespace {
 
-void registerResources() {
+// What names the process and the files it carries, set once per process.
+void setUpProcess() {
   static std::once_flag once;
   std::call_once(once, [] {
+    g_set_prgname("tavonix");
+    g_set_application_name("Tavonix");
     tavonix_web_register_resource();
     tavonix_shell_register_resource();
   });
@@ -29,13 +32,11 @@ void registerResources() {
 }  // namespace
 
 Result<std::unique_ptr<DesktopShell>> DesktopShell::create(bridge::Registry& registry, ShellOptions options) {
-  g_set_prgname("tavonix");
-  g_set_application_name("Tavonix");
+  setUpProcess();
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return fail("cannot open display: " + std::string(display != nullptr ? display : ""));
   }
-  registerResources();
   if (!options.assets) options.assets = resourceAssets("/app/tavonix/web");
   if (!options.openExternal) options.openExternal = platform::systemUriOpener();
   return std::unique_ptr<DesktopShell>(new DesktopShell(registry, std::move(options)));
@@ -56,6 +57,9 @@ DesktopShell::DesktopShell(bridge::Registry& registry, ShellOptions options)
     windows_[i] = std::make_unique<DesktopWindow>(windowSpecs[i], ui_, context_, first, contents_[i], icon_,
                                                   options_.openExternal);
     if (first == nullptr) first = windows_[i]->webView();
+  }
+  for (const auto& window : windows_) {
+    if (window->spec().visibleAtStart) gtk_widget_show(GTK_WIDGET(window->gtkWindow()));
   }
 }
 
@@ -87,12 +91,7 @@ void DesktopShell::createTray(TrayActions actions) {
 }
 
 Status DesktopShell::run() {
-  if (!quitting_) {
-    for (const auto& window : windows_) {
-      if (window->spec().visibleAtStart) gtk_widget_show(GTK_WIDGET(window->gtkWindow()));
-    }
-    g_main_loop_run(loop_);
-  }
+  if (!quitting_) g_main_loop_run(loop_);
   tray_.reset();
   return {};
 }

@@ -33,8 +33,9 @@ struct ShellOptions {
 // which any thread may call.
 class DesktopShell final : public bridge::EventSink {
  public:
-  // Opens the display and creates the three windows (hidden for now). Calls
-  // go to the registry's methods; bind them before run().
+  // Opens the display and creates the three windows; only those visible at
+  // start are shown. Calls go to the registry's methods; bind them before
+  // run().
   static Result<std::unique_ptr<DesktopShell>> create(bridge::Registry& registry, ShellOptions options);
   ~DesktopShell() override;
   DesktopShell(const DesktopShell&) = delete;
@@ -47,8 +48,7 @@ class DesktopShell final : public bridge::EventSink {
   void createTray(TrayActions actions);
   const Tray* tray() const { return tray_.get(); }
 
-  // Shows the windows that are visible at start and runs the event loop until
-  // quit(); then removes the tray.
+  // Runs the event loop until quit(); then removes the tray.
   Status run();
 
   // The orderly quit: the calls in flight are cancelled, the shutdown hooks

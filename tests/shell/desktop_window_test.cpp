@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "shell/desktop_session.hpp"
+
+namespace tavonix::shell {
+namespace {
+
+using testing::runInPage;
+using testing::sharedShell;
+using testing::spinUntil;
+using testing::waitForPage;
+
+GdkRectangle workarea(GtkWindow* window) {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+  GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, gtk_widget_get_window(GTK_WIDGET(window)));
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  return area;
+}
+
+bool placedAt(GtkWindow* window, int width, int height) {
+  if (!gtk_widget_get_mapped(GTK_WIDGET(window))) return false;
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &x, &y);
+  const GdkRectangle area = workarea(window);
+  return gdk_window_get_width(gtk_widget_get_window(GTK_WIDGET(window))) == width &&
+         gdk_window_get_height(gtk_widget_get_window(GTK_WIDGET(window))) == height &&
+         x == area.x + (area.width - width) / 2 && y == area.y + (area.height - height) / 2;
+}
+
+TEST(DesktopWindow, OnlyTheSignInWindowShowsAtStartCentred) {
+  DesktopShell& shell = *sharedShell().shell;
+  GtkWindow* auth = shell.window("auth").gtkWindow();
+  EXPECT_TRUE(spinUntil([&] { return placedAt(auth, 620, 700); }));
+  EXPECT_TRUE(shell.window("auth").IsVisible());
+  EXPECT_FALSE(shell.window("overview").IsVisible());
+  EXPECT_FALSE(shell.window("friends").IsVisible());
+  EXPECT_STREQ(gtk_window_get_title(auth), "Tavonix - Anmeldung");
+  EXPECT_FALSE(gtk_window_get_decorated(auth));
+  EXPECT_STREQ(webkit_web_view_get_uri(shell.window("auth").webView()), "tavonix://app/?window=auth");
+  EXPECT_STREQ(webkit_web_view_get_uri(shell.window("overview").webView()), "tavonix://app/?window=main");
+  EXPECT_STREQ(webkit_web_view_get_uri(shell.window("friends").webView()), "tavonix://app/?window=friends");
+}
+
+TEST(DesktopWindow, OperationsFromAWorkerRunOnTheUiThread) {
+  DesktopWindow& friends = sharedShell().shell->window("friends");
+  bool visible = false;
+  bool finished = false;
+  std::thread worker([&] {
+    friends.Show();
+    friends.SetSize(400, 600);
+    friends.Centre();
+    visible = friends.IsVisible();
+    finished = true;
+  });
+  EXPECT_TRUE(spinUntil([&] { return finished; }));
+  worker.join();
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(spinUntil([&] { return placedAt(friends.gtkWindow(), 400, 600); }));
+
+  // The same operations on the UI thread itself run at once.
+  friends.Hide();
+  EXPECT_FALSE(friends.IsVisible());
+}
+
+TEST(DesktopWindow, SizeLimitsHoldWhateverIsAskedFor) {
+  DesktopWindow& friends = sharedShell().shell->window("friends");
+  friends.Show();
+  friends.SetSize(900, 300);  // wider than 460, lower than 520
+  EXPECT_TRUE(spinUntil([&] {
+    GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(friends.gtkWindow()));
+    return surface != nullptr && gdk_window_get_width(surface) == 460 &&
+           gdk_window_get_height(surface) == 520;
+  }));
+  friends.Hide();
+}
+
+TEST(DesktopWindow, TheCloseHandlerDecidesWhatClosingDoes) {
+  DesktopWindow& overview = sharedShell().shell->window("overview");
+  ASSERT_TRUE(waitForPage(overview.webView()));
+  int asked = 0;
+  bool goAhead = false;
+  overview.setCloseHandler([&] {
+    ++asked;
+    if (!goAhead) overview.Hide();
+    return goAhead;
+  });
+
+  overview.Show();
+  gtk_window_close(overview.gtkWindow());
+  EXPECT_TRUE(spinUntil([&] { return asked == 1; }));
+  EXPECT_FALSE(overview.IsVisible());
+  EXPECT_STREQ(webkit_web_view_get_uri(overview.webView()), "tavonix://app/?window=main");
+
+  // A close that goes ahead hides the window and unloads its page; showing
+  // the window again starts the page afresh.
+  goAhead = true;
+  overview.Show();
+  gtk_window_close(overview.gtkWindow());
+  EXPECT_TRUE(spinUntil([&] { return asked == 2; }));
+  EXPECT_FALSE(overview.IsVisible());
+  EXPECT_TRUE(
+      spinUntil([&] { return g_strcmp0(webkit_web_view_get_uri(overview.webView()), "about:blank") == 0; }));
+  overview.Show();
+  EXPECT_STREQ(webkit_web_view_get_uri(overview.webView()), "tavonix://app/?window=main");
+  EXPECT_TRUE(waitForPage(overview.webView()));
+  overview.Hide();
+  overview.setCloseHandler({});
+}
+
+TEST(DesktopWindow, PagesStayOnTheAppOriginAndWebLinksGoToTheBrowser) {
+  auto& shared = sharedShell();
+  WebKitWebView* view = shared.shell->window("friends").webView();
+  ASSERT_TRUE(waitForPage(view));
+  runInPage(view, "window.location.href = 'https://example.invalid/page'; return '';");
+  EXPECT_TRUE(spinUntil([&] { return !shared.opener.snapshot().empty(); }));
+  EXPECT_EQ(shared.opener.snapshot(), std::vector<std::string>{"https://example.invalid/page"});
+  runInPage(view, "window.location.href = 'file:///etc/passwd'; return '';");
+  spinUntil([&] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_STREQ(webkit_web_view_get_uri(view), "tavonix://app/?window=friends");
+  EXPECT_EQ(shared.opener.snapshot().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavonix::shell
