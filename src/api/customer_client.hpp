@@ -72,8 +72,6 @@ class CustomerClient {
  public:
   explicit CustomerClient(std::string baseURL = std::string(build::apiBaseURL));
 
-  const std::string& baseURL() const { return baseURL_; }
-
   // The base URL followed by path (which begins with "/api/v1/"); identifiers
   // in it must already be escaped with escapePathSegment.
   std::string url(std::string_view path) const;
@@ -123,8 +121,6 @@ class CustomerClient {
   Result<http::Response> exchange(const Context& ctx, const http::Request& request) const;
   // Success for a 2xx answer, otherwise the answer's APIError.
   static Status checkStatus(const http::Response& answer);
-
-  const http::HttpClient& http() const { return http_; }
 
  private:
   static std::string methodName(Method method);
