@@ -9,7 +9,8 @@ namespace tavonix::json::detail {
 
 Error typeError(const Value& value, std::string_view typeName, const Where& where) {
   std::string text = "json: cannot unmarshal ";
-  text += value.isNumber() ? "number " + value.asNumber().literal : std::string(value.kindName());
+  // Only the kind: the value itself may be a secret (a password, a token).
+  text += value.kindName();
   text += " into ";
   if (where.record.empty()) {
     text += "value";
