@@ -14,3 +14,6 @@ build:
 	scripts/bootstrap
 	cmake --preset local
 	cmake --build --preset local -j $$(nproc)
+
+run:
+	scripts/run

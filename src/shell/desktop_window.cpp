@@ -237,9 +237,8 @@ gboolean DesktopWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* dec
     webkit_policy_decision_use(decision);
     return TRUE;
   }
-  // Only the app's own pages are shown; a web link the user followed opens in
-  // the browser instead.
-  if (isWebLink(uri) && webkit_navigation_action_is_user_gesture(action)) self->openExternal_(uri);
+  // Only the app's own pages are shown; web links open in the browser instead.
+  if (isWebLink(uri)) self->openExternal_(uri);
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
