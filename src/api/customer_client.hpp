@@ -12,6 +12,25 @@
 #include "core/error.hpp"
 #include "core/http/http_client.hpp"
 #include "core/json/record.hpp"
+#include "models/account.hpp"
+#include "models/catalog.hpp"
+#include "models/commerce_billing.hpp"
+#include "models/commerce_checkout.hpp"
+#include "models/gameserver.hpp"
+#include "models/gameserver_access.hpp"
+#include "models/gameserver_connection.hpp"
+#include "models/gameserver_console.hpp"
+#include "models/gameserver_files.hpp"
+#include "models/gameserver_metrics.hpp"
+#include "models/gameserver_mods.hpp"
+#include "models/gameserver_operations.hpp"
+#include "models/gameserver_settings.hpp"
+#include "models/messages.hpp"
+#include "models/notifications.hpp"
+#include "models/reviews.hpp"
+#include "models/social.hpp"
+#include "models/status.hpp"
+#include "models/voice.hpp"
 #include "tavonix/build_config.hpp"
 
 namespace tavonix::api {
@@ -62,6 +81,14 @@ class Body {
   json::Value value_;
 };
 
+// An order as the checkout operations send it.
+struct CheckoutOrder {
+  std::vector<models::CheckoutItemInput> Items;
+  bool EarlyPerformanceRequested = false;
+  bool WithdrawalAcknowledged = false;
+  std::string IdempotencyKey;
+};
+
 // The typed client of the customer API. Immutable after construction and safe
 // for concurrent use; every instance has its own HTTP client (20 seconds per
 // exchange). Endpoint operations are built on the request helpers below:
@@ -81,6 +108,253 @@ class CustomerClient {
   // Makes an avatar URL from the API absolute: "//host/x" gets "https:", "/x"
   // gets the base URL; blank or absent gives absent; others stay as trimmed.
   std::optional<std::string> normalisePublicURL(const std::optional<std::string>& value) const;
+
+  // One operation per endpoint. Each wraps its errors in its own prefix
+  // ("account profile request: …") so the platform's code stays in the text.
+  // Account.
+  Result<models::AccountProfile> AccountProfile(const Context& ctx, std::string_view token) const;
+  Result<models::AccountProfile> UpdateAccountProfile(const Context& ctx, std::string_view token,
+                                                      const models::AccountProfileUpdate& update) const;
+  Result<models::AccountProfile> UploadAccountAvatar(const Context& ctx, std::string_view token,
+                                                     std::string_view image, std::string_view fileName,
+                                                     std::string_view contentType) const;
+  Result<models::AccountProfile> DeleteAccountAvatar(const Context& ctx, std::string_view token) const;
+  Status ChangeAccountPassword(const Context& ctx, std::string_view token, std::string_view currentPassword,
+                               std::string_view newPassword) const;
+  Result<models::AccountPrivacy> AccountPrivacy(const Context& ctx, std::string_view token) const;
+  Result<models::AccountPrivacy> UpdateAccountPrivacy(const Context& ctx, std::string_view token,
+                                                      const models::AccountPrivacy& privacy) const;
+  Result<json::List<models::SecurityEvent>> SecurityEvents(const Context& ctx, std::string_view token,
+                                                           std::int64_t limit) const;
+  Status DeleteAccount(const Context& ctx, std::string_view token, std::string_view confirmEmail) const;
+
+  // Presence, friends and users.
+  Result<models::Presence> PresenceMe(const Context& ctx, std::string_view token) const;
+  Result<models::Presence> SetPresenceStatus(const Context& ctx, std::string_view token,
+                                             std::string_view status) const;
+  Result<json::List<models::FriendSummary>> Friends(const Context& ctx, std::string_view token,
+                                                    std::int64_t limit) const;
+  Result<json::List<models::UserSearchResult>> SearchUsers(const Context& ctx, std::string_view token,
+                                                           std::string_view query, std::int64_t limit) const;
+  Result<models::FriendRequestPage> FriendRequests(const Context& ctx, std::string_view token,
+                                                   std::string_view direction, std::int64_t limit) const;
+  Result<models::FriendRequestCounts> FriendRequestCounts(const Context& ctx, std::string_view token) const;
+  Result<models::FriendRequest> SendFriendRequest(const Context& ctx, std::string_view token,
+                                                  std::string_view userID) const;
+  Status AcceptFriendRequest(const Context& ctx, std::string_view token, std::string_view friendshipID) const;
+  Status DeleteFriendRequest(const Context& ctx, std::string_view token, std::string_view friendshipID) const;
+  Status RemoveFriend(const Context& ctx, std::string_view token, std::string_view friendshipID) const;
+  Status BlockUser(const Context& ctx, std::string_view token, std::string_view userID) const;
+
+  // Direct messages.
+  Result<models::ConversationPage> Conversations(const Context& ctx, std::string_view token,
+                                                 std::int64_t limit) const;
+  Result<models::ConversationSession> OpenConversation(const Context& ctx, std::string_view token,
+                                                       std::string_view userID) const;
+  Result<models::MessagePage> ConversationMessages(const Context& ctx, std::string_view token,
+                                                   std::string_view conversationID, std::int64_t limit,
+                                                   std::string_view before) const;
+  Result<models::DirectMessage> SendConversationMessage(const Context& ctx, std::string_view token,
+                                                        std::string_view conversationID,
+                                                        std::string_view content) const;
+  Status MarkConversationRead(const Context& ctx, std::string_view token,
+                              std::string_view conversationID) const;
+
+  // Notifications.
+  Result<models::NotificationInbox> Notifications(const Context& ctx, std::string_view token,
+                                                  std::int64_t limit, bool unreadOnly) const;
+  Result<std::int64_t> NotificationUnreadCount(const Context& ctx, std::string_view token) const;
+  Result<models::NotificationItem> MarkNotificationRead(const Context& ctx, std::string_view token,
+                                                        std::string_view notificationID) const;
+  Status MarkAllNotificationsRead(const Context& ctx, std::string_view token) const;
+  Status DeleteNotification(const Context& ctx, std::string_view token,
+                            std::string_view notificationID) const;
+
+  // Platform, games, announcements and reviews; public unless a token is taken.
+  Result<models::PlatformStatus> PlatformStatus(const Context& ctx) const;
+  Result<models::PlatformStatusHistory> PlatformStatusHistory(const Context& ctx, std::int64_t hours) const;
+  Result<json::List<models::Announcement>> Announcements(const Context& ctx, std::int64_t limit) const;
+  Result<json::List<models::GameMetadata>> Games(const Context& ctx, std::int64_t limit) const;
+  Result<models::PublicGameCatalog> PublicGameCatalog(const Context& ctx) const;
+  Result<models::TavonixDownloadAvailability> TavonixDownloads(const Context& ctx) const;
+  Result<json::List<models::Review>> Reviews(const Context& ctx, std::int64_t limit) const;
+  Result<models::ReviewSummary> ReviewSummary(const Context& ctx) const;
+  Result<std::optional<models::Review>> MyReview(const Context& ctx, std::string_view token) const;
+  Result<models::ReviewSubmission> SubmitReview(const Context& ctx, std::string_view token,
+                                                std::string_view authorName, std::int64_t rating,
+                                                std::string_view title, std::string_view body) const;
+  Status DeleteMyReview(const Context& ctx, std::string_view token) const;
+
+  // Shop, checkout, wallet and billing.
+  Result<json::List<models::StoreProduct>> Products(const Context& ctx, std::int64_t limit) const;
+  Result<json::List<models::PaymentMethod>> PaymentMethods(const Context& ctx) const;
+  Result<models::CheckoutPreviewResult> CheckoutPreview(
+      const Context& ctx, std::string_view token, const std::vector<models::CheckoutItemInput>& items) const;
+  Result<models::CheckoutResult> CheckoutWallet(const Context& ctx, std::string_view token,
+                                                const CheckoutOrder& order) const;
+  Result<models::CheckoutResult> CheckoutStripe(const Context& ctx, std::string_view token,
+                                                const CheckoutOrder& order) const;
+  Result<models::CheckoutResult> CheckoutBankTransfer(const Context& ctx, std::string_view token,
+                                                      const CheckoutOrder& order) const;
+  Result<models::BillingOverview> BillingOverview(const Context& ctx, std::string_view token) const;
+  Result<models::WalletTopupOverview> WalletTopups(const Context& ctx, std::string_view token,
+                                                   std::int64_t limit) const;
+  Result<models::WalletTopupResult> WalletTopupStripe(const Context& ctx, std::string_view token,
+                                                      std::int64_t amountCents,
+                                                      std::string_view idempotencyKey) const;
+  Result<models::WalletTopupResult> WalletTopupBankTransfer(const Context& ctx, std::string_view token,
+                                                            std::int64_t amountCents,
+                                                            std::string_view idempotencyKey) const;
+  Result<json::List<models::InvoiceSummary>> Invoices(const Context& ctx, std::string_view token,
+                                                      std::int64_t limit) const;
+  Result<models::InvoiceDetail> Invoice(const Context& ctx, std::string_view token,
+                                        std::string_view invoiceID) const;
+  Result<models::InvoiceDetail> PayInvoiceWallet(const Context& ctx, std::string_view token,
+                                                 std::string_view invoiceID) const;
+  Result<json::List<models::BillingAdjustment>> BillingAdjustments(const Context& ctx, std::string_view token,
+                                                                   std::int64_t limit) const;
+  Result<json::List<models::SubscriptionEvent>> SubscriptionEvents(const Context& ctx, std::string_view token,
+                                                                   std::string_view subscriptionID,
+                                                                   std::int64_t limit) const;
+
+  // Game servers: lifecycle, metrics, operations, backups and settings.
+  Result<json::List<models::GameserverSummary>> Gameservers(const Context& ctx, std::string_view token,
+                                                            std::int64_t limit) const;
+  Result<models::GameserverDetail> Gameserver(const Context& ctx, std::string_view token,
+                                              std::string_view serverID) const;
+  Result<models::GameserverConnection> GameserverConnection(const Context& ctx, std::string_view token,
+                                                            std::string_view serverID) const;
+  // action: "start", "stop", "status", "restart", "update" or "reinstall".
+  Result<models::GameserverSummary> GameserverAction(const Context& ctx, std::string_view token,
+                                                     std::string_view serverID,
+                                                     std::string_view action) const;
+  Result<models::GameserverMetricsSnapshot> GameserverMetrics(const Context& ctx, std::string_view token,
+                                                              std::string_view serverID) const;
+  Result<bool> RefreshGameserverMetrics(const Context& ctx, std::string_view token,
+                                        std::string_view serverID) const;
+  Result<models::GameserverMetricHistory> GameserverMetricsHistory(const Context& ctx, std::string_view token,
+                                                                   std::string_view serverID,
+                                                                   std::int64_t minutes) const;
+  Result<json::List<models::CustomerOperation>> Operations(const Context& ctx, std::string_view token,
+                                                           std::int64_t limit) const;
+  Result<json::List<models::GameserverBackup>> GameserverBackups(const Context& ctx, std::string_view token,
+                                                                 std::string_view serverID,
+                                                                 std::int64_t limit) const;
+  Result<models::GameserverBackup> CreateGameserverBackup(const Context& ctx, std::string_view token,
+                                                          std::string_view serverID) const;
+  Result<models::GameserverBackup> RestoreGameserverBackup(const Context& ctx, std::string_view token,
+                                                           std::string_view serverID,
+                                                           std::string_view backupID) const;
+  Result<models::GameserverBackup> DeleteGameserverBackup(const Context& ctx, std::string_view token,
+                                                          std::string_view serverID,
+                                                          std::string_view backupID) const;
+  Result<BinaryPayload> DownloadGameserverBackup(const Context& ctx, std::string_view token,
+                                                 std::string_view serverID, std::string_view backupID) const;
+  Result<models::GameserverSettingsDocument> GameserverSettings(const Context& ctx, std::string_view token,
+                                                                std::string_view serverID) const;
+  // expectedVersion is sent as given (null included); confirm_world_change
+  // only when confirmed.
+  Result<models::GameserverSettingsDocument> UpdateGameserverSettings(
+      const Context& ctx, std::string_view token, std::string_view serverID,
+      const json::Value& expectedVersion, bool confirmWorldChange,
+      const std::map<std::string, json::Value>& settings) const;
+  Result<models::GameserverSettingsSchema> GameserverSettingsSchema(const Context& ctx,
+                                                                    std::string_view token,
+                                                                    std::string_view serverID) const;
+
+  // Game servers: console, files, logs, mods, secrets, SFTP and admins.
+  Result<models::GameserverConsoleSnapshot> GameserverConsole(const Context& ctx, std::string_view token,
+                                                              std::string_view serverID) const;
+  Result<bool> RefreshGameserverConsole(const Context& ctx, std::string_view token,
+                                        std::string_view serverID) const;
+  Result<models::CustomerOperation> SendGameserverConsoleCommand(const Context& ctx, std::string_view token,
+                                                                 std::string_view serverID,
+                                                                 std::string_view command,
+                                                                 std::string_view idempotencyKey) const;
+  Result<json::List<models::GameserverFileRoot>> GameserverFileRoots(const Context& ctx,
+                                                                     std::string_view token,
+                                                                     std::string_view serverID) const;
+  Result<models::GameserverFileList> GameserverFiles(const Context& ctx, std::string_view token,
+                                                     std::string_view serverID, std::string_view root,
+                                                     std::string_view path) const;
+  Result<models::GameserverFileRead> ReadGameserverFile(const Context& ctx, std::string_view token,
+                                                        std::string_view serverID, std::string_view root,
+                                                        std::string_view path) const;
+  Result<BinaryPayload> DownloadGameserverFile(const Context& ctx, std::string_view token,
+                                               std::string_view serverID, std::string_view root,
+                                               std::string_view path) const;
+  Status WriteGameserverFile(const Context& ctx, std::string_view token, std::string_view serverID,
+                             std::string_view root, std::string_view path, std::string_view content,
+                             std::string_view idempotencyKey) const;
+  Status MkdirGameserverFile(const Context& ctx, std::string_view token, std::string_view serverID,
+                             std::string_view root, std::string_view path,
+                             std::string_view idempotencyKey) const;
+  Status RenameGameserverFile(const Context& ctx, std::string_view token, std::string_view serverID,
+                              std::string_view root, std::string_view from, std::string_view to,
+                              std::string_view idempotencyKey) const;
+  Status DeleteGameserverFile(const Context& ctx, std::string_view token, std::string_view serverID,
+                              std::string_view root, std::string_view path,
+                              std::string_view idempotencyKey) const;
+  Result<models::GameserverLogs> GameserverLogs(const Context& ctx, std::string_view token,
+                                                std::string_view serverID, std::int64_t lines) const;
+  Result<bool> RefreshGameserverLogs(const Context& ctx, std::string_view token,
+                                     std::string_view serverID) const;
+  Result<BinaryPayload> DownloadGameserverLogs(const Context& ctx, std::string_view token,
+                                               std::string_view serverID) const;
+  Result<models::GameserverMods> GameserverMods(const Context& ctx, std::string_view token,
+                                                std::string_view serverID) const;
+  Result<models::GameserverMod> SetGameserverModEnabled(const Context& ctx, std::string_view token,
+                                                        std::string_view serverID, std::string_view modID,
+                                                        bool enabled, std::string_view idempotencyKey) const;
+  Status DeleteGameserverMod(const Context& ctx, std::string_view token, std::string_view serverID,
+                             std::string_view modID, std::string_view idempotencyKey) const;
+  Result<models::GameserverPasswordStatus> GameserverPassword(const Context& ctx, std::string_view token,
+                                                              std::string_view serverID) const;
+  // clear wins over a password; an absent password sends neither member.
+  Result<models::GameserverPasswordStatus> UpdateGameserverPassword(
+      const Context& ctx, std::string_view token, std::string_view serverID,
+      const json::Value& expectedVersion, const std::optional<std::string>& password, bool clear,
+      std::string_view idempotencyKey) const;
+  Result<models::GameserverAdmins> GameserverAdmins(const Context& ctx, std::string_view token,
+                                                    std::string_view serverID) const;
+  Result<json::List<models::GameserverAdmin>> UpdateGameserverAdmins(
+      const Context& ctx, std::string_view token, std::string_view serverID,
+      const std::vector<models::GameserverAdmin>& admins, std::string_view idempotencyKey) const;
+  Result<models::GameserverSFTP> GameserverSFTP(const Context& ctx, std::string_view token,
+                                                std::string_view serverID) const;
+  Result<models::GameserverSFTP> SetGameserverSFTPKey(const Context& ctx, std::string_view token,
+                                                      std::string_view serverID, std::string_view publicKey,
+                                                      std::string_view idempotencyKey) const;
+  Result<models::GameserverSFTP> EnableManagedGameserverSFTP(const Context& ctx, std::string_view token,
+                                                             std::string_view serverID) const;
+  Status DisableGameserverSFTP(const Context& ctx, std::string_view token, std::string_view serverID) const;
+  Result<BinaryPayload> DownloadGameserverSFTPKey(const Context& ctx, std::string_view token,
+                                                  std::string_view serverID) const;
+  Result<models::GameserverSFTPCredential> GameserverSFTPPassword(const Context& ctx, std::string_view token,
+                                                                  std::string_view serverID) const;
+
+  // Voice chat.
+  Result<models::ChorvaneStatus> ChorvaneStatus(const Context& ctx, std::string_view token) const;
+  Result<json::List<models::ChorvaneCommunity>> ChorvaneCommunities(const Context& ctx,
+                                                                    std::string_view token) const;
+  Result<json::List<models::ChorvaneChannel>> ChorvaneChannels(const Context& ctx, std::string_view token,
+                                                               std::string_view communityID) const;
+  Result<models::ChorvaneJoin> ChorvaneJoin(const Context& ctx, std::string_view token,
+                                            std::string_view channelID, std::string_view deviceMode,
+                                            bool selfMuted, bool selfDeafened,
+                                            std::string_view idempotencyKey) const;
+  Result<json::List<models::ChorvaneParticipant>> ChorvaneParticipants(const Context& ctx,
+                                                                       std::string_view token,
+                                                                       std::string_view channelID) const;
+  Result<models::ChorvaneHeartbeat> ChorvaneHeartbeat(const Context& ctx, std::string_view token,
+                                                      std::string_view voiceSessionID) const;
+  // Each flag that is given is sent; neither gives an empty object.
+  Status ChorvaneState(const Context& ctx, std::string_view token, std::string_view voiceSessionID,
+                       std::optional<bool> selfMuted, std::optional<bool> selfDeafened) const;
+  Result<models::ChorvaneResume> ChorvaneResume(const Context& ctx, std::string_view token,
+                                                std::string_view voiceSessionID,
+                                                std::string_view resumeToken) const;
+  Status ChorvaneLeave(const Context& ctx, std::string_view token, std::string_view voiceSessionID) const;
 
  protected:
   // GET answering JSON, decoded into T. An empty token sends no Authorization.
