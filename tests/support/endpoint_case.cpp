@@ -8,6 +8,15 @@
 
 namespace tavonix::testing {
 
+Result<json::Value> callAnswered(const EndpointCall& call, int status, const std::string& body) {
+  const FakeServer server([&](const RecordedRequest&, httplib::Response& response) {
+    response.status = status;
+    if (!body.empty()) response.set_content(body, "application/json");
+  });
+  const api::CustomerClient client(server.url());
+  return call(client, Context::background().withTimeout(std::chrono::seconds(10)));
+}
+
 void runEndpointCase(const EndpointCase& row) {
   SCOPED_TRACE(row.name);
   const Context ctx = Context::background().withTimeout(std::chrono::seconds(10));

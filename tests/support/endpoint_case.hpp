@@ -11,13 +11,15 @@
 
 namespace tavonix::testing {
 
+using EndpointCall = std::function<Result<json::Value>(const api::CustomerClient&, const Context&)>;
+
 // One row of an endpoint table: how to call the operation, the exchange it
 // must produce, and what it makes of a success and of a failure.
 struct EndpointCase {
   std::string name;
   // Calls the operation with the token "tok" (when it takes one) and returns
   // its result as JSON (null for operations without a result).
-  std::function<Result<json::Value>(const api::CustomerClient&, const Context&)> call;
+  EndpointCall call;
   std::string method;                 // "GET", "POST", …
   std::string target;                 // path and query exactly as sent
   std::optional<std::string> body;    // exact JSON body; nullopt: no body and no Content-Type
@@ -41,6 +43,10 @@ inline Result<json::Value> asJSON(const Status& status) {
   if (!status) return std::unexpected(status.error());
   return json::Value();
 }
+
+// Calls the operation once against a fresh fake server that answers every
+// request with this status and JSON body (no body when empty).
+Result<json::Value> callAnswered(const EndpointCall& call, int status, const std::string& body);
 
 // Runs one row against a fresh fake server: the success exchange, then the
 // same call against a failing server. Reports mismatches as test failures.

@@ -85,6 +85,7 @@ void FakeServer::serve(const httplib::Request& request, httplib::Response& respo
     recorded.headers.emplace_back(name, value);
   }
   recorded.body = request.body;
+  for (const auto& [field, part] : request.files) recorded.parts.push_back(part);
   recorded.remotePort = request.remote_port;
   Handler handler;
   {

@@ -22,8 +22,9 @@ struct RecordedRequest {
   std::string path;                                          // percent-decoded path
   std::string query;                                         // raw query, without "?"
   std::vector<std::pair<std::string, std::string>> headers;  // by name, not in wire order
-  std::string body;
-  int remotePort = 0;  // tells connections apart
+  std::string body;                                          // empty for multipart form data
+  std::vector<httplib::MultipartFormData> parts;             // the parts of multipart form data
+  int remotePort = 0;                                        // tells connections apart
 
   std::optional<std::string> header(std::string_view name) const;
 };
