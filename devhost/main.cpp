@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
 
   const auto secret = randomBytes(32);
   if (!secret) {
-    bridge::logLine("devhost: " + secret.error().text());
+    logLine("devhost: " + secret.error().text());
     return 1;
   }
   const std::string token = encodeBase64URL(*secret);
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   devhost::Server server(dispatcher, events, {overview, friends, auth}, token, flags->frontend);
   const int port = server.bind(flags->port);
   if (port < 0) {
-    bridge::logLine("devhost: cannot listen on 127.0.0.1:" + std::to_string(flags->port));
+    logLine("devhost: cannot listen on 127.0.0.1:" + std::to_string(flags->port));
     return 1;
   }
   std::cout << "TAVONIX_DEVHOST http://127.0.0.1:" << port << "/ token=" << token << std::endl;

@@ -6,7 +6,7 @@
 
 #include "app/close_handlers.hpp"
 #include "app/service_graph.hpp"
-#include "bridge/log.hpp"
+#include "core/log.hpp"
 #include "bridge/registry.hpp"
 #include "shell/desktop_shell.hpp"
 #include "tavonix/build_config.hpp"
@@ -14,7 +14,7 @@
 using namespace tavonix;
 
 int main() {
-  bridge::logLine("[TavonixBuildVersion=" + std::string(build::version) + "] starting");
+  logLine("[TavonixBuildVersion=" + std::string(build::version) + "] starting");
 
   // The shell comes first: the services send their events to it and arrange
   // its windows. Building it opens the display, which is where running fails
@@ -22,7 +22,7 @@ int main() {
   bridge::Registry registry;
   auto created = shell::DesktopShell::create(registry, {});
   if (!created) {
-    bridge::logLine(created.error().text());
+    logLine(created.error().text());
     return EXIT_FAILURE;
   }
   shell::DesktopShell& desktop = **created;
@@ -46,7 +46,7 @@ int main() {
   });
 
   if (const Status ran = desktop.run(); !ran) {
-    bridge::logLine(ran.error().text());
+    logLine(ran.error().text());
     std::_Exit(EXIT_FAILURE);
   }
   return EXIT_SUCCESS;

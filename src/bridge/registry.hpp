@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "bridge/binding.hpp"
-#include "bridge/log.hpp"
+#include "core/log.hpp"
 #include "core/context.hpp"
 #include "core/error.hpp"
 #include "core/json/value.hpp"

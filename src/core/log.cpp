@@ -1,11 +1,11 @@
-#include "bridge/log.hpp"
+#include "core/log.hpp"
 
 #include <unistd.h>
 
 #include <ctime>
 #include <string>
 
-namespace tavonix::bridge {
+namespace tavonix {
 
 void logLine(std::string_view line) {
   const std::time_t now = std::time(nullptr);
@@ -25,4 +25,4 @@ void logLine(std::string_view line) {
   }
 }
 
-}  // namespace tavonix::bridge
+}  // namespace tavonix

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-namespace tavonix::bridge {
+namespace tavonix {
 
 // Where a line of the process log goes.
 using LogFn = std::function<void(std::string_view line)>;
@@ -12,4 +12,4 @@ using LogFn = std::function<void(std::string_view line)>;
 // as 2026/05/01 14:03:07; one write per line, so concurrent lines never mix.
 void logLine(std::string_view line);
 
-}  // namespace tavonix::bridge
+}  // namespace tavonix
