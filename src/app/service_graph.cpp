@@ -4,12 +4,24 @@
 
 namespace tavonix::app {
 
+namespace {
+
+services::AuthDependencies authDependencies(platform::UriOpener openURI) {
+  services::AuthDependencies dependencies = services::defaultAuthDependencies();
+  dependencies.openURI = std::move(openURI);
+  return dependencies;
+}
+
+}  // namespace
+
 ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOptions options)
     : events_(events),
       settings_(std::move(options.settingsFile)),
+      auth_(authDependencies(options.openURI)),
       shell_(windows.overview, windows.friends, windows.auth, std::move(options.openURI)) {}
 
 void ServiceGraph::registerWith(bridge::Registry& registry) {
+  using services::AuthService;
   using services::SettingsService;
   using services::ShellService;
 
@@ -17,7 +29,15 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   registry.bind<&SettingsService::Load>("SettingsService", "Load", &settings_);
   registry.bind<&SettingsService::Save>("SettingsService", "Save", &settings_);
 
-  // 2 AuthService to 13 UpdateService: each binds its methods here, and those
+  // 2 AuthService
+  registry.bind<&AuthService::Login>("AuthService", "Login", &auth_);
+  registry.bind<&AuthService::Logout>("AuthService", "Logout", &auth_);
+  registry.bind<&AuthService::Refresh>("AuthService", "Refresh", &auth_);
+  registry.bind<&AuthService::Restore>("AuthService", "Restore", &auth_);
+  registry.bind<&AuthService::Current>("AuthService", "Current", &auth_);
+  registry.addShutdownHook([this] { return auth_.ServiceShutdown(); });
+
+  // 3 DashboardService to 13 UpdateService: each binds its methods here, and those
   // with a shutdown hook add it right after them, so hooks run in reverse table order.
 
   // 14 ShellService

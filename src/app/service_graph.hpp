@@ -5,6 +5,7 @@
 #include "bridge/event_sink.hpp"
 #include "bridge/registry.hpp"
 #include "platform/uri_opener.hpp"
+#include "services/auth_service.hpp"
 #include "services/settings_service.hpp"
 #include "services/shell_service.hpp"
 #include "shell/window.hpp"
@@ -21,7 +22,7 @@ struct Windows {
 struct GraphOptions {
   // The settings file; by default <user config dir>/<app name>/settings.json.
   std::filesystem::path settingsFile = services::NewSettingsService(build::appName).path();
-  // How URIs reach the system's handler.
+  // How URIs reach the system's handler (the sign-in's browser included).
   platform::UriOpener openURI = platform::systemUriOpener();
 };
 
@@ -40,6 +41,7 @@ class ServiceGraph {
   void registerWith(bridge::Registry& registry);
 
   services::SettingsService& settings() { return settings_; }
+  services::AuthService& auth() { return auth_; }
   services::ShellService& shell() { return shell_; }
 
  private:
@@ -47,7 +49,8 @@ class ServiceGraph {
   bridge::EventSink& events_;
   // Members in the order of the registration table: built in this order.
   services::SettingsService settings_;  // 1
-  // 2 AuthService to 13 UpdateService take their places here, in table order.
+  services::AuthService auth_;          // 2; domain services get auth_.tokenSource()
+  // 3 DashboardService to 13 UpdateService take their places here, in table order.
   services::ShellService shell_;  // 14, over the windows
 };
 

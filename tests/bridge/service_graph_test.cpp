@@ -48,8 +48,9 @@ TEST(ServiceGraph, BindsEveryMethodOfTheServices) {
       bound.insert(service.find("name")->asString() + "." + method.find("name")->asString());
     }
   }
-  EXPECT_EQ(bound, (std::set<std::string>{"SettingsService.Load", "SettingsService.Save",
-                                          "ShellService.EnterAuthenticatedMode",
+  EXPECT_EQ(bound, (std::set<std::string>{"SettingsService.Load", "SettingsService.Save", "AuthService.Login",
+                                          "AuthService.Logout", "AuthService.Refresh", "AuthService.Restore",
+                                          "AuthService.Current", "ShellService.EnterAuthenticatedMode",
                                           "ShellService.EnterLoginMode", "ShellService.GetSystemInfo",
                                           "ShellService.OpenGamescomWebsite", "ShellService.OpenOverview",
                                           "ShellService.OpenFriends", "ShellService.OpenGameserverShop"}));
@@ -66,6 +67,7 @@ TEST(ServiceGraph, CallsReachTheServices) {
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ(*info->find("tavonix_version"), json::Value(build::version));
   EXPECT_EQ(g.call("SettingsService", "Load"), json::toValue(models::ClientSettings::defaults()));
+  EXPECT_EQ(g.call("AuthService", "Current"), json::Value(json::Object{{"authenticated", false}}));
 }
 
 TEST(CloseHandlers, OverviewFollowsTheSettings) {
