@@ -41,7 +41,7 @@ inline const auto recordOf<api::FriendRequestEnvelope> = record<api::FriendReque
 namespace tavonix::api {
 namespace {
 
-// Double-quoted with the escapes of Go's %q for ASCII: quotes, backslashes
+// Double-quoted with backslash escapes for ASCII: quotes, backslashes
 // and control characters are escaped; other bytes stay as they are.
 std::string quoted(std::string_view text) {
   constexpr std::string_view hex = "0123456789abcdef";
