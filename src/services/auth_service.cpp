@@ -209,7 +209,10 @@ Result<models::AuthSnapshot> AuthService::finish(const Context& ctx, const model
     return fail("IDENTITY_PROFILE_MISMATCH");
   }
   activatePresence(ctx, tokens.AccessToken);
-  const TimePoint expiresAt = deps_.now() + std::chrono::seconds(tokens.ExpiresIn);
+  // A lifetime beyond ten years is a broken answer; clamped so the sum cannot overflow.
+  constexpr std::int64_t maxLifetime = 10LL * 365 * 24 * 3600;
+  const TimePoint expiresAt = deps_.now() + std::chrono::seconds(std::clamp<std::int64_t>(
+                                                tokens.ExpiresIn, -maxLifetime, maxLifetime));
   const std::unique_lock lock(mu_);
   accessToken_ = tokens.AccessToken;
   expiresAt_ = expiresAt;
