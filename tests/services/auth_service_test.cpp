@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <regex>
 #include <string>
@@ -343,6 +344,15 @@ TEST(AuthServiceRefresh, TokenForAPIRenewsOnlyWithin60Seconds) {
   EXPECT_EQ(h.auth().tokenForAPI(), "at-2");
   EXPECT_EQ(h.platform.count("POST", tokenPath, "refresh_token=rt-1"), 1);
   EXPECT_EQ(h.store->token(), "rt-2");
+}
+
+TEST(AuthServiceRefresh, AnAbsurdLifetimeIsClampedNotOverflowed) {
+  AuthHarness h;
+  h.platform.configure([](auto& c) { c.expiresIn = std::numeric_limits<std::int64_t>::max(); });
+  auto snapshot = h.auth().Login();
+  ASSERT_TRUE(snapshot) << snapshot.error().text();
+  EXPECT_TRUE(snapshot->Authenticated);
+  EXPECT_TRUE(h.auth().tokenForAPI());
 }
 
 TEST(AuthServiceRefresh, AnAccessTokenWithoutLifetimeIsNoSession) {
