@@ -23,6 +23,7 @@
 #include "models/gameserver_settings.hpp"
 #include "models/messages.hpp"
 #include "models/notifications.hpp"
+#include "models/realtime.hpp"
 #include "models/reviews.hpp"
 #include "models/settings.hpp"
 #include "models/social.hpp"
@@ -60,6 +61,8 @@ using AllRecords = std::tuple<
     ChorvaneRTC, ChorvaneResume, ChorvaneHeartbeat, ChorvaneParticipant, GameMetadata,
     PublicGameCatalogAssets, PublicGameCatalogPlatform, PublicGameCatalogEntry, PublicGameCatalog,
     TavonixDownloadAvailability,
+    // Realtime.
+    RealtimeSnapshot, RealtimeUpdate, RealtimeStatus,
     // Local records.
     ClientSettings, WindowGeometry, SystemInfo>;
 

@@ -36,7 +36,7 @@ namespace tavonix::json {
 template <class T>
 using List = std::optional<std::vector<T>>;
 
-// Member option: an absent optional is not written at all.
+// Member option: an absent optional (or an empty text) is not written at all.
 inline constexpr unsigned omitWhenAbsent = 1;
 
 namespace detail {
@@ -285,6 +285,8 @@ void addSlot(std::vector<Slot<T>>& slots, const Field<Owner, Member>& f, int dep
   slot.absent = [member](const T& t) {
     if constexpr (requires(const Member& m) { m.has_value(); }) {
       return !(static_cast<const Owner&>(t).*member).has_value();
+    } else if constexpr (isText) {
+      return (static_cast<const Owner&>(t).*member).empty();
     } else {
       return false;
     }
