@@ -1,0 +1,43 @@
+/// <reference types="vitest/config" />
+import { defineConfig } from 'vite';
+import react from '@vitejs/plugin-react';
+
+// The update host the native build names (CMake cache TAVONIX_UPDATE_HOST);
+// the update error messages quote it.
+const updateHost = process.env.TAVONIX_UPDATE_HOST ?? '127.0.0.1:47812';
+
+// The shell embeds dist/ and serves it from the root of tavonix://app/, devhost
+// from http://127.0.0.1:<port>/: one script, one style sheet, stable names.
+export default defineConfig({
+  base: '/',
+  plugins: [react()],
+  define: {
+    TAVONIX_UPDATE_HOST: JSON.stringify(updateHost),
+  },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    cssCodeSplit: false,
+    assetsInlineLimit: 0,
+    modulePreload: false,
+    rollupOptions: {
+      output: {
+        inlineDynamicImports: true,
+        entryFileNames: 'assets/app.js',
+        chunkFileNames: 'assets/app.js',
+        assetFileNames: (asset) =>
+          asset.names.some((name) => name.endsWith('.css'))
+            ? 'assets/app.css'
+            : 'assets/[name][extname]',
+      },
+    },
+  },
+  test: {
+    environment: 'jsdom',
+    globals: true,
+    setupFiles: ['./src/test/setup.ts'],
+    include: ['src/**/*.test.{ts,tsx}', 'scripts/**/*.test.{ts,mjs}'],
+    restoreMocks: true,
+    unstubGlobals: true,
+  },
+});
