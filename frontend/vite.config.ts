@@ -1,10 +1,10 @@
 /// <reference types="vitest/config" />
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
+import { buildSetting } from './scripts/build-settings.mjs';
 
-// The update host the native build names (CMake cache TAVONIX_UPDATE_HOST);
-// the update error messages quote it.
-const updateHost = process.env.TAVONIX_UPDATE_HOST ?? '127.0.0.1:47812';
+// The update error messages name the update host the native build uses.
+const updateHost = buildSetting('TAVONIX_UPDATE_HOST');
 
 // The shell embeds dist/ and serves it from the root of tavonix://app/, devhost
 // from http://127.0.0.1:<port>/: one script, one style sheet, stable names.
