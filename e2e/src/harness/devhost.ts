@@ -1,0 +1,144 @@
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { writeBrowserStandIn } from "./browserStandIn";
+import {
+  artifactsDir,
+  devhostBinary,
+  frontendDist,
+  secretServiceWrapper,
+} from "./paths";
+import { ProcessGroup } from "./processes";
+
+export interface WindowState {
+  visible: boolean;
+  focused: boolean;
+  width: number;
+  height: number;
+  centred: boolean;
+  maximised: boolean;
+  fullscreen: boolean;
+}
+
+export interface WindowStates {
+  overview: WindowState;
+  friends: WindowState;
+  auth: WindowState;
+}
+
+export type WindowFace = "main" | "friends" | "auth";
+
+interface Schema {
+  services: { name: string; methods: { name: string; id: number }[] }[];
+}
+
+let methodIds: Map<string, number> | undefined;
+
+// The bound methods' ids as the devhost itself reports them.
+function methodId(service: string, method: string): number {
+  if (!methodIds) {
+    const schema = JSON.parse(
+      execFileSync(devhostBinary, ["--schema"], { encoding: "utf8" }),
+    ) as Schema;
+    methodIds = new Map(
+      schema.services.flatMap((s) =>
+        s.methods.map((m) => [`${s.name}.${m.name}`, m.id] as const),
+      ),
+    );
+  }
+  const id = methodIds.get(`${service}.${method}`);
+  if (id === undefined)
+    throw new Error(`the devhost binds no ${service}.${method}`);
+  return id;
+}
+
+// tavonix-devhost on a private session bus with an unlocked keyring of its
+// own, HOME and XDG folders in a fresh temporary folder, and the browser
+// stand-in first on PATH.
+export class Devhost {
+  private constructor(
+    private readonly process: ProcessGroup,
+    readonly origin: string,
+    private readonly token: string,
+    readonly standInDir: string,
+  ) {}
+
+  static async start(name: string): Promise<Devhost> {
+    const standInDir = writeBrowserStandIn(
+      fs.mkdtempSync(path.join(os.tmpdir(), "tavonix-e2e-browser-")),
+    );
+    const process = ProcessGroup.start(
+      "tavonix-devhost",
+      secretServiceWrapper,
+      [devhostBinary, "--frontend", frontendDist],
+      {
+        env: {
+          ...globalThis.process.env,
+          PATH: `${standInDir}:${globalThis.process.env.PATH ?? ""}`,
+        },
+        logFile: path.join(artifactsDir, `${name}.devhost.log`),
+      },
+    );
+    const match = await process.waitFor(
+      /TAVONIX_DEVHOST (http:\/\/127\.0\.0\.1:\d+)\/ token=([A-Za-z0-9_-]+)/,
+      30_000,
+    );
+    return new Devhost(process, match[1], match[2], standInDir);
+  }
+
+  async stop(): Promise<void> {
+    await this.process.stop();
+    fs.rmSync(this.standInDir, { recursive: true, force: true });
+  }
+
+  /** The page address of one window face; the token travels in the fragment only. */
+  pageURL(face: WindowFace): string {
+    return `${this.origin}/?window=${face}#devhost=${this.token}`;
+  }
+
+  async windows(): Promise<WindowStates> {
+    const response = await fetch(`${this.origin}/devhost/windows`, {
+      headers: { "X-Tavonix-Token": this.token },
+    });
+    if (!response.ok)
+      throw new Error(`GET /devhost/windows: ${response.status}`);
+    return (await response.json()) as WindowStates;
+  }
+
+  /** Calls a bound method as the front end would; rejects with the service's error text. */
+  async call(
+    service: string,
+    method: string,
+    args: unknown[] = [],
+  ): Promise<unknown> {
+    const response = await fetch(`${this.origin}/bridge/call`, {
+      method: "POST",
+      headers: {
+        "X-Tavonix-Token": this.token,
+        "Content-Type": "application/json",
+      },
+      body: JSON.stringify({
+        id: "e2e",
+        method: methodId(service, method),
+        args,
+      }),
+    });
+    if (!response.ok) throw new Error(`POST /bridge/call: ${response.status}`);
+    const answer = (await response.json()) as {
+      result?: unknown;
+      error?: string;
+    };
+    if (answer.error !== undefined) throw new Error(answer.error);
+    return answer.result;
+  }
+
+  /** The visible windows' names, sorted. */
+  async visibleWindows(): Promise<string[]> {
+    const states = await this.windows();
+    return Object.entries(states)
+      .filter(([, state]) => state.visible)
+      .map(([window]) => window)
+      .sort();
+  }
+}

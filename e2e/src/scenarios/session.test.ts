@@ -1,0 +1,139 @@
+import assert from "node:assert/strict";
+import { after, before, beforeEach, test } from "node:test";
+import { openedURIs } from "../harness/browserStandIn";
+import { onStage } from "../harness/browser";
+import {
+  control,
+  ssoOrigin,
+  Simulator,
+  type FaultSpec,
+} from "../harness/simulator";
+import { until, untilText, visible } from "../harness/wait";
+import {
+  expectLoginScreen,
+  expectSignedInWindows,
+  openMain,
+  signIn,
+  signInLabel,
+} from "./flows";
+
+let simulator: Simulator;
+
+before(async () => {
+  simulator = await Simulator.start("session.simulator.log");
+});
+after(() => simulator?.stop());
+beforeEach(() => simulator.reset());
+
+test("signing in from the login window reaches the signed-in mode", () =>
+  onStage("sign-in", async (stage) => {
+    const auth = await stage.open("auth");
+    await expectLoginScreen(auth, "before sign-in");
+    await until(
+      "visible windows before sign-in",
+      () => stage.devhost.visibleWindows(),
+      ["auth"],
+    );
+
+    await auth.getByRole("button", { name: signInLabel }).click();
+
+    await untilText(
+      "the login window's confirmation",
+      auth.getByTestId("login-confirmation"),
+      "Anmeldung erfolgreich …",
+    );
+    await expectSignedInWindows(stage);
+    const opened = openedURIs(stage.devhost.standInDir);
+    assert.equal(
+      opened.length,
+      1,
+      `the system browser opened ${JSON.stringify(opened)}`,
+    );
+    assert.ok(
+      opened[0].startsWith(`${ssoOrigin}/api/v1/auth/sso/authorize?`),
+      opened[0],
+    );
+  }));
+
+test("signing out from the Tavonix menu returns to the login screen", () =>
+  onStage("sign-out", async (stage) => {
+    await signIn(stage);
+    const main = await openMain(stage);
+
+    await main.getByRole("button", { name: "Tavonix", exact: true }).click();
+    await main.getByText("Abmelden", { exact: true }).click();
+
+    await expectLoginScreen(main, "after sign-out");
+    await until(
+      "visible windows after sign-out",
+      () => stage.devhost.visibleWindows(),
+      ["auth"],
+    );
+    // A reload must not bring the session back.
+    await main.reload();
+    await expectLoginScreen(main, "after sign-out and a reload");
+  }));
+
+const restoreFailures: {
+  name: string;
+  fault: Omit<FaultSpec, "path">;
+  text: string;
+}[] = [
+  {
+    name: "the token endpoint answers 503",
+    fault: {
+      status: 503,
+      code: "SERVICE_UNAVAILABLE",
+      message: "Wartungsarbeiten",
+    },
+    text: "Die Anmeldung konnte nicht abgeschlossen werden. Bitte versuche es erneut.",
+  },
+  {
+    name: "the token endpoint drops the connection",
+    fault: { drop: true },
+    text: "Halvenkor ist momentan nicht erreichbar. Prüfe deine Netzwerkverbindung und versuche es erneut.",
+  },
+];
+
+for (const { name, fault, text } of restoreFailures) {
+  test(`a failed restore shows its message when ${name}, and a retry recovers`, () =>
+    onStage(
+      `restore-failure-${fault.drop ? "drop" : fault.status}`,
+      async (stage) => {
+        // Tokens this short are always due, so a reload must refresh through the token endpoint.
+        await simulator.tokenLifetimes(30);
+        await signIn(stage);
+        const main = await openMain(stage);
+
+        await simulator.fault({
+          service: "sso",
+          method: "POST",
+          path: "/api/v1/auth/sso/token",
+          ...fault,
+        });
+        await main.reload();
+
+        await untilText(
+          "the login error",
+          main.getByTestId("login-error"),
+          text,
+        );
+        await until(
+          "visible windows after the failed restore",
+          () => stage.devhost.visibleWindows(),
+          ["auth"],
+        );
+
+        // Only a rejected token ends the session: once the endpoint is back, a retry restores it.
+        await control("DELETE", "/control/faults");
+        await main
+          .getByRole("button", { name: "Anmeldung erneut prüfen" })
+          .click();
+        await visible(
+          "the main frame after the retry",
+          main.getByTestId("main-frame"),
+        );
+        await expectSignedInWindows(stage);
+      },
+    ));
+}
