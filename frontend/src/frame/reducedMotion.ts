@@ -1,0 +1,3 @@
+export function applyReducedMotion(enabled: boolean) {
+  document.documentElement.dataset.reducedMotion = enabled ? 'true' : 'false';
+}
