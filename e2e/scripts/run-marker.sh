@@ -12,7 +12,7 @@ stop_marked_processes() {
     pid=${environ#/proc/}
     pid=${pid%/environ}
     [[ $pid == "$$" ]] && continue
-    if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "TAVONIX_E2E_RUN=$marker"; then
+    if tr '\0' '\n' 2>/dev/null <"$environ" | grep -qxF "TAVONIX_E2E_RUN=$marker"; then
       kill -KILL "$pid" 2>/dev/null || true
     fi
   done

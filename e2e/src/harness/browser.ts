@@ -40,9 +40,10 @@ function fileName(title: string): string {
 export async function onStage(
   title: string,
   body: (stage: Stage) => Promise<void>,
+  onSessionBus = false,
 ): Promise<void> {
   const name = fileName(title);
-  const devhost = await Devhost.start(name);
+  const devhost = await Devhost.start(name, onSessionBus);
   const profile = fs.mkdtempSync(
     path.join(os.tmpdir(), "tavonix-e2e-chromium-"),
   );

@@ -64,14 +64,17 @@ export class Devhost {
     readonly standInDir: string,
   ) {}
 
-  static async start(name: string): Promise<Devhost> {
+  /** onSessionBus: the caller already runs on a private bus with a keyring. */
+  static async start(name: string, onSessionBus = false): Promise<Devhost> {
     const standInDir = writeBrowserStandIn(
       fs.mkdtempSync(path.join(os.tmpdir(), "tavonix-e2e-browser-")),
     );
+    const command = [devhostBinary, "--frontend", frontendDist];
+    if (!onSessionBus) command.unshift(secretServiceWrapper);
     const process = ProcessGroup.start(
       "tavonix-devhost",
-      secretServiceWrapper,
-      [devhostBinary, "--frontend", frontendDist],
+      command[0],
+      command.slice(1),
       {
         env: {
           ...globalThis.process.env,

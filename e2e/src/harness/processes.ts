@@ -7,6 +7,8 @@ export interface GroupOptions {
   env?: NodeJS.ProcessEnv;
   /** Everything the group prints goes here as well. */
   logFile: string;
+  /** Keep standard input open for send(). */
+  input?: boolean;
 }
 
 // Every process this harness starts leads a process group of its own, so
@@ -66,7 +68,7 @@ export class ProcessGroup {
       cwd: options.cwd,
       env: options.env ?? process.env,
       detached: true,
-      stdio: ["ignore", "pipe", "pipe"],
+      stdio: [options.input ? "pipe" : "ignore", "pipe", "pipe"],
     });
     if (child.pid === undefined)
       throw new Error(`${name}: could not start ${command}`);
@@ -82,11 +84,21 @@ export class ProcessGroup {
     return this.child.exitCode === null && this.child.signalCode === null;
   }
 
-  /** Resolves with the first match of pattern in the output. */
-  async waitFor(pattern: RegExp, timeoutMs: number): Promise<RegExpMatchArray> {
+  /** Writes one line to standard input; returns the output's length so far. */
+  send(line: string): number {
+    this.child.stdin?.write(`${line}\n`);
+    return this.text.length;
+  }
+
+  /** Resolves with the first match of pattern in the output from offset on. */
+  async waitFor(
+    pattern: RegExp,
+    timeoutMs: number,
+    offset = 0,
+  ): Promise<RegExpMatchArray> {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
-      const match = this.text.match(pattern);
+      const match = this.text.slice(offset).match(pattern);
       if (match) return match;
       if (!this.running)
         throw new Error(

@@ -1,0 +1,238 @@
+// The desktop smoke test: the real tavonix binary on an Xvfb display, on a
+// private session bus with a keyring, against the platform simulator. It
+// must already run inside that desktop (scripts/test-smoke arranges it).
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { openedURIs, writeBrowserStandIn } from "../harness/browserStandIn";
+import { artifactsDir, e2eRoot, tavonixBinary } from "../harness/paths";
+import { ProcessGroup } from "../harness/processes";
+import { ssoOrigin, Simulator } from "../harness/simulator";
+import { until } from "../harness/wait";
+import {
+  click,
+  colourCount,
+  moveAndResize,
+  screenshot,
+  visibleWindows,
+  type X11Window,
+} from "../harness/x11";
+import { signInButtonCentre } from "./signInButton";
+
+const screen = { width: 1920, height: 1080 };
+const titles = /^Tavonix( - (Anmeldung|Freunde))?$/;
+
+async function shown(): Promise<X11Window[]> {
+  return visibleWindows(titles);
+}
+
+async function expectShown(
+  what: string,
+  expected: string[],
+  timeoutMs = 30_000,
+): Promise<X11Window[]> {
+  await until(
+    what,
+    async () => (await shown()).map((w) => w.title),
+    [...expected].sort(),
+    timeoutMs,
+  );
+  return shown();
+}
+
+function expectSize(window: X11Window, width: number, height: number): void {
+  assert.deepEqual(
+    [window.width, window.height],
+    [width, height],
+    `size of „${window.title}“`,
+  );
+}
+
+function expectLoginWindow(window: X11Window): void {
+  expectSize(window, 620, 700);
+  const centred = [(screen.width - 620) / 2, (screen.height - 700) / 2];
+  assert.deepEqual(
+    [window.x, window.y],
+    centred,
+    "the login window is centred",
+  );
+}
+
+function byTitle(windows: X11Window[], title: string): X11Window {
+  const window = windows.find((w) => w.title === title);
+  assert.ok(window, `no window „${title}“`);
+  return window;
+}
+
+// The first paint can come after the page has loaded, so wait for pixels.
+async function painted(window: X11Window): Promise<void> {
+  await until(
+    `„${window.title}“ shows content`,
+    async () => (await colourCount(window)) > 16,
+    true,
+    30_000,
+  );
+}
+
+class TrayHost {
+  private constructor(private readonly process: ProcessGroup) {}
+
+  static async start(): Promise<TrayHost> {
+    const process = ProcessGroup.start(
+      "tray host",
+      "/usr/bin/python3",
+      [path.join(e2eRoot, "src/smoke/tray-host.py")],
+      { logFile: path.join(artifactsDir, "smoke.tray-host.log"), input: true },
+    );
+    await process.waitFor(/^ready$/m, 10_000);
+    return new TrayHost(process);
+  }
+
+  registered(timeoutMs: number): Promise<RegExpMatchArray> {
+    return this.process.waitFor(/^registered (\S+)$/m, timeoutMs);
+  }
+
+  async click(label: string): Promise<void> {
+    const offset = this.process.send(`click ${label}`);
+    const [line] = await this.process.waitFor(
+      /^(clicked|error) .*$/m,
+      10_000,
+      offset,
+    );
+    assert.equal(line, `clicked ${label}`, "tray menu");
+  }
+
+  stop(): Promise<void> {
+    return this.process.stop();
+  }
+}
+
+async function smoke(tray: TrayHost, standInDir: string): Promise<void> {
+  const client = ProcessGroup.start("tavonix", tavonixBinary, [], {
+    env: {
+      ...process.env,
+      PATH: `${standInDir}:${process.env.PATH ?? ""}`,
+      WEBKIT_DISABLE_COMPOSITING_MODE: "1",
+    },
+    logFile: path.join(artifactsDir, "smoke.tavonix.log"),
+  });
+  try {
+    const [started] = await expectShown("windows at start", [
+      "Tavonix - Anmeldung",
+    ]);
+    expectLoginWindow(started);
+    await tray.registered(30_000);
+
+    // Before sign-in the tray's overview entry brings back the login window as it was made.
+    await moveAndResize(started, 10, 10, 700, 760);
+    await tray.click("Übersicht öffnen");
+    await until(
+      "the login window after „Übersicht öffnen“ before sign-in",
+      async () =>
+        (await shown()).map((w) => [w.title, w.width, w.height, w.x, w.y]),
+      [
+        [
+          "Tavonix - Anmeldung",
+          620,
+          700,
+          (screen.width - 620) / 2,
+          (screen.height - 700) / 2,
+        ],
+      ],
+    );
+    const [login] = await shown();
+    await painted(login);
+    const button = await signInButtonCentre();
+
+    // The page may still be booting at the first click; a click on the waiting button does nothing.
+    let signedIn = false;
+    for (let attempt = 0; attempt < 5 && !signedIn; attempt += 1) {
+      await screenshot(login, path.join(artifactsDir, "smoke-login.png"));
+      await click(login, button.x, button.y);
+      signedIn = await expectShown(
+        "windows after sign-in",
+        ["Tavonix - Freunde"],
+        10_000,
+      ).then(
+        () => true,
+        () => false,
+      );
+    }
+    const afterSignIn = await expectShown("windows after sign-in", [
+      "Tavonix - Freunde",
+    ]);
+    const friends = byTitle(afterSignIn, "Tavonix - Freunde");
+    expectSize(friends, 360, 680);
+    assert.ok(
+      openedURIs(standInDir).some((uri) =>
+        uri.startsWith(`${ssoOrigin}/api/v1/auth/sso/authorize?`),
+      ),
+      "the sign-in opened the authorisation page in the system browser",
+    );
+    await painted(friends);
+    await screenshot(friends, path.join(artifactsDir, "smoke-friends.png"));
+
+    await tray.click("Übersicht öffnen");
+    const withOverview = await expectShown("windows after „Übersicht öffnen“", [
+      "Tavonix",
+      "Tavonix - Freunde",
+    ]);
+    const overview = byTitle(withOverview, "Tavonix");
+    expectSize(overview, 1440, 900);
+    await painted(overview);
+    await screenshot(overview, path.join(artifactsDir, "smoke-overview.png"));
+
+    await tray.click("Tavonix beenden");
+    assert.equal(
+      await client.exit(20_000),
+      0,
+      "tavonix's exit status after „Tavonix beenden“",
+    );
+    await until(
+      "nothing of tavonix left running",
+      async () => client.gone,
+      true,
+      5000,
+    );
+  } catch (error) {
+    for (const window of await shown().catch(() => []))
+      await screenshot(
+        window,
+        path.join(artifactsDir, `smoke-failure-${window.id}.png`),
+      ).catch(() => undefined);
+    throw error;
+  } finally {
+    await client.stop();
+  }
+}
+
+async function main(): Promise<void> {
+  fs.mkdirSync(artifactsDir, { recursive: true });
+  const standInDir = writeBrowserStandIn(
+    fs.mkdtempSync(path.join(os.tmpdir(), "tavonix-smoke-browser-")),
+  );
+  const simulator = await Simulator.start("smoke.simulator.log");
+  let tray: TrayHost | undefined;
+  try {
+    await simulator.reset();
+    tray = await TrayHost.start();
+    await smoke(tray, standInDir);
+  } finally {
+    await tray?.stop();
+    await simulator.stop();
+    fs.rmSync(standInDir, { recursive: true, force: true });
+  }
+}
+
+main().then(
+  () => console.log("smoke: 1 passed, 0 failed"),
+  (error: unknown) => {
+    console.error(
+      `smoke: ${error instanceof Error ? error.message : String(error)}`,
+    );
+    console.error("smoke: screenshots and logs are in e2e/artifacts/");
+    console.log("smoke: 0 passed, 1 failed");
+    process.exitCode = 1;
+  },
+);
