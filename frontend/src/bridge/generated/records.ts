@@ -486,6 +486,64 @@ export class CustomerOperation {
   }
 }
 
+export class DashboardData {
+  servers: DashboardServer[] = [];
+  games: GameMetadata[] = [];
+  announcements: Announcement[] = [];
+  friends: FriendSummary[] = [];
+  self_presence: Presence | null = null;
+  wallet: WalletBalance | null = null;
+  billing: BillingOverview | null = null;
+  loaded_at: string = '';
+
+  static createFrom(source: unknown = {}): DashboardData {
+    const data = recordSource(source);
+    const record: DashboardData = Object.assign(new DashboardData(), data);
+    record.servers = list(data.servers, (item) => DashboardServer.createFrom(item));
+    record.games = list(data.games, (item) => GameMetadata.createFrom(item));
+    record.announcements = list(data.announcements, (item) => Announcement.createFrom(item));
+    record.friends = list(data.friends, (item) => FriendSummary.createFrom(item));
+    record.self_presence = optionalRecord(data.self_presence, (item) => Presence.createFrom(item));
+    record.wallet = optionalRecord(data.wallet, (item) => WalletBalance.createFrom(item));
+    record.billing = optionalRecord(data.billing, (item) => BillingOverview.createFrom(item));
+    return record;
+  }
+}
+
+export class DashboardServer {
+  id: string = '';
+  name: string = '';
+  game_type: string = '';
+  plan: GameserverPlan | null = null;
+  access: GameserverAccess | null = null;
+  region: GameserverRegion | null = null;
+  desired_state: string = '';
+  observed_state: string = '';
+  online: boolean = false;
+  last_observed_at: string | null = null;
+  created_at: string = '';
+  updated_at: string = '';
+  runtime_metrics: RuntimeMetrics | null = null;
+  game: GameMetadata | null = null;
+  connection: GameserverConnection | null = null;
+
+  static createFrom(source: unknown = {}): DashboardServer {
+    const data = recordSource(source);
+    const record: DashboardServer = Object.assign(new DashboardServer(), data);
+    record.plan = optionalRecord(data.plan, (item) => GameserverPlan.createFrom(item));
+    record.access = optionalRecord(data.access, (item) => GameserverAccess.createFrom(item));
+    record.region = optionalRecord(data.region, (item) => GameserverRegion.createFrom(item));
+    record.runtime_metrics = optionalRecord(data.runtime_metrics, (item) =>
+      RuntimeMetrics.createFrom(item),
+    );
+    record.game = optionalRecord(data.game, (item) => GameMetadata.createFrom(item));
+    record.connection = optionalRecord(data.connection, (item) =>
+      GameserverConnection.createFrom(item),
+    );
+    return record;
+  }
+}
+
 export class DirectMessage {
   id: string = '';
   conversation_id: string = '';
@@ -1170,6 +1228,20 @@ export class GameserverSummary {
   }
 }
 
+export class IncomingMessageNotice {
+  conversation_id: string = '';
+  other: UserSearchResult = new UserSearchResult();
+  message: DirectMessage = new DirectMessage();
+
+  static createFrom(source: unknown = {}): IncomingMessageNotice {
+    const data = recordSource(source);
+    const record: IncomingMessageNotice = Object.assign(new IncomingMessageNotice(), data);
+    record.other = UserSearchResult.createFrom(data.other);
+    record.message = DirectMessage.createFrom(data.message);
+    return record;
+  }
+}
+
 export class InvoiceDetail {
   id: string = '';
   invoice_number: string = '';
@@ -1222,6 +1294,20 @@ export class InvoiceSummary {
   static createFrom(source: unknown = {}): InvoiceSummary {
     const data = recordSource(source);
     const record: InvoiceSummary = Object.assign(new InvoiceSummary(), data);
+    return record;
+  }
+}
+
+export class JoinResult {
+  server_id: string = '';
+  method: string = '';
+  action: string = '';
+  address: string | null = null;
+  search_name: string | null = null;
+
+  static createFrom(source: unknown = {}): JoinResult {
+    const data = recordSource(source);
+    const record: JoinResult = Object.assign(new JoinResult(), data);
     return record;
   }
 }
@@ -1451,6 +1537,47 @@ export class PublicGameCatalogPlatform {
   static createFrom(source: unknown = {}): PublicGameCatalogPlatform {
     const data = recordSource(source);
     const record: PublicGameCatalogPlatform = Object.assign(new PublicGameCatalogPlatform(), data);
+    return record;
+  }
+}
+
+export class RealtimeSnapshot {
+  self_presence: Presence = new Presence();
+  friends: FriendSummary[] = [];
+  generated_at: string = '';
+
+  static createFrom(source: unknown = {}): RealtimeSnapshot {
+    const data = recordSource(source);
+    const record: RealtimeSnapshot = Object.assign(new RealtimeSnapshot(), data);
+    record.self_presence = Presence.createFrom(data.self_presence);
+    record.friends = list(data.friends, (item) => FriendSummary.createFrom(item));
+    return record;
+  }
+}
+
+export class RealtimeStatus {
+  state: string = '';
+  last_error: string = '';
+  sequence: number = 0;
+  updated_at: string = '';
+
+  static createFrom(source: unknown = {}): RealtimeStatus {
+    const data = recordSource(source);
+    const record: RealtimeStatus = Object.assign(new RealtimeStatus(), data);
+    return record;
+  }
+}
+
+export class RealtimeUpdate {
+  sequence: number = 0;
+  trigger_type: string = '';
+  snapshot: RealtimeSnapshot = new RealtimeSnapshot();
+  received_at: string = '';
+
+  static createFrom(source: unknown = {}): RealtimeUpdate {
+    const data = recordSource(source);
+    const record: RealtimeUpdate = Object.assign(new RealtimeUpdate(), data);
+    record.snapshot = RealtimeSnapshot.createFrom(data.snapshot);
     return record;
   }
 }
