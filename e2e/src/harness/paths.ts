@@ -12,7 +12,11 @@ export const buildDir = path.resolve(
 );
 export const devhostBinary = path.join(buildDir, "devhost/tavonix-devhost");
 export const tavonixBinary = path.join(buildDir, "src/app/tavonix");
-export const frontendDist = path.join(repoRoot, "frontend/dist");
+// A front end built elsewhere may stand in for frontend/dist (devhost only).
+export const frontendDist = path.resolve(
+  repoRoot,
+  process.env.TAVONIX_FRONTEND_DIST ?? "frontend/dist",
+);
 export const simulatorMain = path.join(
   repoRoot,
   "platform-sim/dist/src/main.js",
