@@ -7,7 +7,7 @@ import { titleMenus, type MenuAction } from './titleMenus';
 import './titleBar.css';
 
 function run(action: MenuAction, actions: FrameActions) {
-  if (action === 'logout') actions.logout();
+  if (action === 'logout') void actions.logout();
   else if (action === 'help') actions.openHelp();
   else if (action === 'about') actions.openAbout();
   else actions.setSection(action.section);

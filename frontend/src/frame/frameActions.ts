@@ -10,5 +10,6 @@ export interface FrameActions {
   openWallet: () => void;
   /** Opens the trade-fair site in the system browser; the caller shows a failure. */
   openTradeFair: () => Promise<void>;
-  logout: () => void;
+  /** Signs out; settles once the window shows the login screen. */
+  logout: () => Promise<void>;
 }
