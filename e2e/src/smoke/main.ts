@@ -146,14 +146,19 @@ async function smoke(tray: TrayHost, standInDir: string): Promise<void> {
     const button = await signInButtonCentre();
 
     // The page may still be booting at the first click; a click on the waiting button does nothing.
+    // A click while the page still boots does nothing, and WebKit may wrap the
+    // text above the button a line differently from Chromium: later attempts
+    // try a little above and below the measured centre. Clicks beside the
+    // button land on plain text and do nothing.
     let signedIn = false;
-    for (let attempt = 0; attempt < 5 && !signedIn; attempt += 1) {
+    for (const dy of [0, 0, -18, 18, -36, 36]) {
+      if (signedIn) break;
       await screenshot(login, path.join(artifactsDir, "smoke-login.png"));
-      await click(login, button.x, button.y);
+      await click(login, button.x, button.y + dy);
       signedIn = await expectShown(
         "windows after sign-in",
         ["Tavonix - Freunde"],
-        10_000,
+        8000,
       ).then(
         () => true,
         () => false,
