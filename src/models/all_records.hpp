@@ -38,9 +38,10 @@ using AllRecords = std::tuple<
     AccountProfile, AccountProfileUpdate, AccountPrivacy, SecurityEvent, UserSearchResult, Activity, Presence,
     FriendSummary, FriendRequest, FriendRequestPage, FriendRequestCounts,
     // Messages, notifications, status and reviews.
-    DirectMessage, ConversationSummary, ConversationPage, ConversationSession, MessagePage, NotificationItem,
-    NotificationInbox, Announcement, PlatformComponent, PlatformStatus, PlatformStatusHistoryEntry,
-    PlatformStatusHistory, Review, ReviewSummary, ReviewSubmission,
+    DirectMessage, ConversationSummary, ConversationPage, ConversationSession, MessagePage,
+    IncomingMessageNotice, NotificationItem, NotificationInbox, Announcement, PlatformComponent,
+    PlatformStatus, PlatformStatusHistoryEntry, PlatformStatusHistory, Review, ReviewSummary,
+    ReviewSubmission,
     // Game servers.
     GameserverGame, GameserverPlan, GameserverAccess, GameserverRegion, GameserverSummary,
     LifecycleCapabilities, BackupCapabilities, FeatureCapabilities, GameserverCapabilities,

@@ -42,6 +42,13 @@ struct MessagePage {
   std::optional<std::string> NextBefore;
 };
 
+// A direct message that arrived since the last look at the conversations.
+struct IncomingMessageNotice {
+  std::string ConversationID;
+  UserSearchResult Other;
+  DirectMessage Message;
+};
+
 }  // namespace tavonix::models
 
 namespace tavonix::json {
@@ -75,5 +82,11 @@ template <>
 inline const auto recordOf<models::MessagePage> = record<models::MessagePage>(
     "MessagePage", field("messages", &models::MessagePage::Messages),
     field("count", &models::MessagePage::Count), field("next_before", &models::MessagePage::NextBefore));
+
+template <>
+inline const auto recordOf<models::IncomingMessageNotice> = record<models::IncomingMessageNotice>(
+    "IncomingMessageNotice", field("conversation_id", &models::IncomingMessageNotice::ConversationID),
+    field("other", &models::IncomingMessageNotice::Other),
+    field("message", &models::IncomingMessageNotice::Message));
 
 }  // namespace tavonix::json
