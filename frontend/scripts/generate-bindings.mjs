@@ -56,7 +56,9 @@ function collection(type) {
     : type;
 }
 
-function tsType(type) {
+// `scope` qualifies record names: '' inside records.ts, 'records.' in the
+// service modules, where a method may share its record's name.
+function tsType(type, scope = '') {
   const shape = collection(type);
   switch (shape.kind) {
     case 'text':
@@ -69,13 +71,13 @@ function tsType(type) {
     case 'any':
       return 'unknown';
     case 'record':
-      return shape.name;
+      return scope + shape.name;
     case 'list':
-      return `${tsType(shape.of)}[]`;
+      return `${tsType(shape.of, scope)}[]`;
     case 'map':
-      return `Record<string, ${tsType(shape.of)}>`;
+      return `Record<string, ${tsType(shape.of, scope)}>`;
     case 'optional':
-      return `${tsType(shape.of)} | null`;
+      return `${tsType(shape.of, scope)} | null`;
     default:
       throw new Error(`unknown member kind ${JSON.stringify(shape.kind)}`);
   }
@@ -108,16 +110,16 @@ function initialValue(type) {
 // Expression converting `value` to the member's type, or null when a received
 // value is used as it is. `uses` collects the helpers and record classes the
 // expression needs.
-function conversion(type, value, uses) {
+function conversion(type, value, uses, scope = '') {
   const shape = collection(type);
   const converter = (of) => {
-    const inner = conversion(of, 'item', uses);
+    const inner = conversion(of, 'item', uses, scope);
     return inner === null ? '' : `, (item) => ${inner}`;
   };
   switch (shape.kind) {
     case 'record':
       uses.records.add(shape.name);
-      return `${shape.name}.createFrom(${value})`;
+      return `${scope}${shape.name}.createFrom(${value})`;
     case 'list':
       uses.helpers.add('list');
       return `list(${value}${converter(shape.of)})`;
@@ -125,7 +127,7 @@ function conversion(type, value, uses) {
       uses.helpers.add('map');
       return `map(${value}${converter(shape.of)})`;
     case 'optional': {
-      const inner = conversion(shape.of, 'item', uses);
+      const inner = conversion(shape.of, 'item', uses, scope);
       if (inner === null) return null;
       uses.helpers.add('optionalRecord');
       return `optionalRecord(${value}, (item) => ${inner})`;
@@ -197,7 +199,9 @@ function renderMethod(modulePath, service, method, uses, types) {
       `${service}.${method.name}: the schema says id ${method.id}, FNV-1a of the module path gives ${computed}`,
     );
   }
-  const parameters = method.arguments.map((type, index) => `arg${index + 1}: ${tsType(type)}`);
+  const parameters = method.arguments.map(
+    (type, index) => `arg${index + 1}: ${tsType(type, 'records.')}`,
+  );
   const args = method.arguments.map((_, index) => `arg${index + 1}`);
   for (const type of method.arguments) recordNames(type, types);
   recordNames(method.result, types);
@@ -206,8 +210,8 @@ function renderMethod(modulePath, service, method, uses, types) {
   if (method.result === null) {
     return `${signature}: Promise<void> {\n  await ${sent};\n}`;
   }
-  const resultType = tsType(method.result);
-  const converted = conversion(method.result, 'await ' + sent, uses);
+  const resultType = tsType(method.result, 'records.');
+  const converted = conversion(method.result, 'await ' + sent, uses, 'records.');
   const body = converted === null ? `(await ${sent}) as ${resultType}` : converted;
   return `${signature}: Promise<${resultType}> {\n  return ${body};\n}`;
 }
@@ -222,12 +226,11 @@ function renderService(modulePath, service) {
   if (uses.helpers.size > 0) {
     imports.push(`import { ${[...uses.helpers].sort().join(', ')} } from '../convert';`);
   }
-  // Classes whose createFrom converts a result are imported as values, the
-  // others only as types.
-  const names = [...types].sort();
-  if (names.length > 0) {
-    const imported = names.map((name) => (uses.records.has(name) ? name : `type ${name}`));
-    imports.push(`import { ${imported.join(', ')} } from './records';`);
+  // A namespace import: a method may be named like the record it returns.
+  if (uses.records.size > 0) {
+    imports.push(`import * as records from './records';`);
+  } else if (types.size > 0) {
+    imports.push(`import type * as records from './records';`);
   }
   return [header, ...imports, '', functions.join('\n\n'), ''].join('\n');
 }

@@ -87,6 +87,8 @@ describe('rendering', () => {
           result: { kind: 'boolean' },
         },
         { name: 'DeleteMyReview', arguments: [], result: null },
+        // A method named like the record it returns.
+        { name: 'Review', arguments: [], result: { kind: 'record', name: 'Review' } },
       ]),
       records,
     );
@@ -96,14 +98,17 @@ describe('rendering', () => {
     const id = (name: string) =>
       `0x${methodId(modulePath, 'DashboardService', name).toString(16).padStart(8, '0')}`;
     expect(service).toContain(
-      `return list(await call(${id('Reviews')}, []), (item) => Review.createFrom(item));`,
+      `return list(await call(${id('Reviews')}, []), (item) => records.Review.createFrom(item));`,
     );
-    expect(service).toContain('export async function MyReview(): Promise<Review | null>');
+    expect(service).toContain('export async function MyReview(): Promise<records.Review | null>');
     expect(service).toContain('optionalRecord(await call(');
     expect(service).toContain(
       'export async function SubmitReview(arg1: string, arg2: number): Promise<boolean>',
     );
     expect(service).toContain(`await call(${id('DeleteMyReview')}, []);`);
+    expect(service).toContain(
+      `export async function Review(): Promise<records.Review> {\n  return records.Review.createFrom(await call(${id('Review')}, []));`,
+    );
     expect(files.get('records.ts')).toContain('export class Review {');
   });
 

@@ -1,23 +1,23 @@
 // generated — do not edit
 import { call } from '../runtime';
-import { AuthSnapshot } from './records';
+import * as records from './records';
 
-export async function Login(): Promise<AuthSnapshot> {
-  return AuthSnapshot.createFrom(await call(0x3aff33f3, []));
+export async function Login(): Promise<records.AuthSnapshot> {
+  return records.AuthSnapshot.createFrom(await call(0x3aff33f3, []));
 }
 
 export async function Logout(): Promise<void> {
   await call(0x87e170e0, []);
 }
 
-export async function Refresh(): Promise<AuthSnapshot> {
-  return AuthSnapshot.createFrom(await call(0x482946fd, []));
+export async function Refresh(): Promise<records.AuthSnapshot> {
+  return records.AuthSnapshot.createFrom(await call(0x482946fd, []));
 }
 
-export async function Restore(): Promise<AuthSnapshot> {
-  return AuthSnapshot.createFrom(await call(0xe7e844c4, []));
+export async function Restore(): Promise<records.AuthSnapshot> {
+  return records.AuthSnapshot.createFrom(await call(0xe7e844c4, []));
 }
 
-export async function Current(): Promise<AuthSnapshot> {
-  return AuthSnapshot.createFrom(await call(0x36901a4f, []));
+export async function Current(): Promise<records.AuthSnapshot> {
+  return records.AuthSnapshot.createFrom(await call(0x36901a4f, []));
 }

@@ -1,6 +1,6 @@
 // generated — do not edit
 import { call } from '../runtime';
-import { SystemInfo } from './records';
+import * as records from './records';
 
 export async function EnterAuthenticatedMode(): Promise<void> {
   await call(0x8b636146, []);
@@ -10,8 +10,8 @@ export async function EnterLoginMode(): Promise<void> {
   await call(0x6a8e4de8, []);
 }
 
-export async function GetSystemInfo(): Promise<SystemInfo> {
-  return SystemInfo.createFrom(await call(0xd57cabb1, []));
+export async function GetSystemInfo(): Promise<records.SystemInfo> {
+  return records.SystemInfo.createFrom(await call(0xd57cabb1, []));
 }
 
 export async function OpenGamescomWebsite(): Promise<void> {
