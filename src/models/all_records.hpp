@@ -11,6 +11,7 @@
 #include "models/catalog.hpp"
 #include "models/commerce_billing.hpp"
 #include "models/commerce_checkout.hpp"
+#include "models/dashboard.hpp"
 #include "models/gameserver.hpp"
 #include "models/gameserver_access.hpp"
 #include "models/gameserver_connection.hpp"
@@ -21,6 +22,7 @@
 #include "models/gameserver_operations.hpp"
 #include "models/gameserver_runtime.hpp"
 #include "models/gameserver_settings.hpp"
+#include "models/join.hpp"
 #include "models/messages.hpp"
 #include "models/notifications.hpp"
 #include "models/realtime.hpp"
@@ -62,6 +64,8 @@ using AllRecords = std::tuple<
     ChorvaneRTC, ChorvaneResume, ChorvaneHeartbeat, ChorvaneParticipant, GameMetadata,
     PublicGameCatalogAssets, PublicGameCatalogPlatform, PublicGameCatalogEntry, PublicGameCatalog,
     TavonixDownloadAvailability,
+    // Dashboard and join.
+    DashboardServer, DashboardData, JoinResult,
     // Realtime.
     RealtimeSnapshot, RealtimeUpdate, RealtimeStatus,
     // Local records.
