@@ -1,0 +1,66 @@
+import { act, renderHook } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import * as DashboardService from '../bridge/generated/DashboardService';
+import { dashboardErrorText, useDashboard } from './useDashboard';
+
+vi.mock('../bridge/generated/DashboardService', () => ({ Load: vi.fn() }));
+
+const load = vi.mocked(DashboardService.Load);
+
+const presence = { user_id: 'u1', status: 'away' };
+const friends = [{ friendship_id: 'f1', user_id: 'u2' }];
+const snapshot = {
+  self_presence: presence,
+  friends,
+  generated_at: '2026-12-14T10:00:00Z',
+} as never;
+
+describe('useDashboard', () => {
+  it('builds a dashboard from a snapshot that arrives before the first load', async () => {
+    load.mockReturnValue(new Promise(() => undefined));
+    const { result } = renderHook(() => useDashboard());
+    act(() => result.current.applySnapshot(snapshot));
+    expect(result.current.dashboard).toMatchObject({
+      servers: [],
+      games: [],
+      announcements: [],
+      friends,
+      self_presence: presence,
+      wallet: null,
+      billing: null,
+      loaded_at: '2026-12-14T10:00:00Z',
+    });
+    expect(result.current.loading).toBe(true);
+  });
+
+  it('replaces only friends and own presence of a loaded dashboard', async () => {
+    const servers = [{ id: 's1', name: 'Alpha' }];
+    load.mockResolvedValue({ servers, friends: [], self_presence: null, loaded_at: 'x' } as never);
+    const { result } = renderHook(() => useDashboard());
+    await act(async () => undefined);
+    act(() => result.current.applySnapshot(snapshot));
+    expect(result.current.dashboard).toMatchObject({
+      servers,
+      friends,
+      self_presence: presence,
+      loaded_at: 'x',
+    });
+  });
+
+  it('keeps the previous dashboard when a reload fails and clears the error on success', async () => {
+    load.mockResolvedValueOnce({ servers: [], loaded_at: 'first' } as never);
+    const { result } = renderHook(() => useDashboard());
+    await act(async () => undefined);
+
+    load.mockRejectedValueOnce(new Error('gameserver list request: boom'));
+    await act(async () => result.current.reload());
+    expect(result.current.error).toBe(dashboardErrorText);
+    expect(result.current.loading).toBe(false);
+    expect(result.current.dashboard).toMatchObject({ loaded_at: 'first' });
+
+    load.mockResolvedValueOnce({ servers: [], loaded_at: 'second' } as never);
+    await act(async () => result.current.reload());
+    expect(result.current.error).toBe('');
+    expect(result.current.dashboard).toMatchObject({ loaded_at: 'second' });
+  });
+});
