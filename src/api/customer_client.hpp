@@ -27,6 +27,7 @@
 #include "models/gameserver_settings.hpp"
 #include "models/messages.hpp"
 #include "models/notifications.hpp"
+#include "models/realtime.hpp"
 #include "models/reviews.hpp"
 #include "models/social.hpp"
 #include "models/status.hpp"
@@ -355,6 +356,13 @@ class CustomerClient {
                                                 std::string_view voiceSessionID,
                                                 std::string_view resumeToken) const;
   Status ChorvaneLeave(const Context& ctx, std::string_view token, std::string_view voiceSessionID) const;
+
+  // Realtime.
+  Result<models::RealtimeSnapshot> RealtimeSnapshot(const Context& ctx, std::string_view token) const;
+  // One stream connection, closed on return, that waits for one event. A
+  // body that ends first gives sseStreamEndedError; only ctx bounds the wait.
+  Result<models::RealtimeSignal> WaitRealtimeSignal(const Context& ctx, std::string_view token,
+                                                    std::int64_t after) const;
 
  protected:
   // GET answering JSON, decoded into T. An empty token sends no Authorization.
