@@ -3,6 +3,7 @@
 #include <libnotify/notify.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 
 #include "tavonix/build_config.hpp"
@@ -24,9 +25,24 @@ GdkPixbuf* toastImage(GdkPixbuf* icon) {
                                  std::max(1, height * iconSize / longest), GDK_INTERP_BILINEAR);
 }
 
-bool libnotifyReady() {
-  static const bool ready = notify_init(std::string(build::appName).c_str()) != FALSE;
-  return ready;
+// libnotify keeps one connection to the desktop per process, made lazily and
+// without a lock of its own, so every use goes through this one lock.
+struct Libnotify {
+  Libnotify() : ready(notify_init(std::string(build::appName).c_str()) != FALSE) {}
+  ~Libnotify() { g_main_context_unref(signals); }
+
+  std::mutex mu;
+  const bool ready;
+  // The connection delivers the desktop's signals (a notification was
+  // closed) to the context it was made in. This one is ours and is drained
+  // under the lock, so those signals never reach a notification that another
+  // thread's main loop might see while it is being freed here.
+  GMainContext* const signals = g_main_context_new();
+};
+
+Libnotify& libnotify() {
+  static Libnotify instance;
+  return instance;
 }
 
 }  // namespace
@@ -38,14 +54,19 @@ LibnotifyNotifier::~LibnotifyNotifier() {
 }
 
 Status LibnotifyNotifier::Show(std::string_view title, std::string_view body) {
-  const std::lock_guard lock(mu_);
-  if (!libnotifyReady()) return fail("desktop notification: libnotify could not start");
+  Libnotify& lib = libnotify();
+  const std::lock_guard lock(lib.mu);
+  if (!lib.ready) return fail("desktop notification: libnotify could not start");
+  g_main_context_push_thread_default(lib.signals);
   NotifyNotification* notification =
       notify_notification_new(std::string(title).c_str(), std::string(body).c_str(), nullptr);
   if (icon_ != nullptr) notify_notification_set_image_from_pixbuf(notification, icon_);
   GError* error = nullptr;
   const bool shown = notify_notification_show(notification, &error) != FALSE;
   g_object_unref(notification);
+  while (g_main_context_iteration(lib.signals, FALSE)) {
+  }
+  g_main_context_pop_thread_default(lib.signals);
   if (shown) return {};
   std::string reason = error != nullptr ? error->message : "unknown failure";
   g_clear_error(&error);

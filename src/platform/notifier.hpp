@@ -2,7 +2,6 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include <mutex>
 #include <string_view>
 
 #include "core/error.hpp"
@@ -33,8 +32,6 @@ class LibnotifyNotifier final : public DesktopNotifier {
 
  private:
   GdkPixbuf* icon_ = nullptr;
-  // libnotify creates its connection to the desktop lazily and unguarded.
-  std::mutex mu_;
 };
 
 }  // namespace tavonix::platform
