@@ -2,13 +2,17 @@
 // and runs the shell until the user quits from the tray.
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "app/close_handlers.hpp"
 #include "app/service_graph.hpp"
-#include "core/log.hpp"
 #include "bridge/registry.hpp"
+#include "core/log.hpp"
+#include "platform/notifier.hpp"
 #include "shell/desktop_shell.hpp"
+#include "shell/icons.hpp"
 #include "tavonix/build_config.hpp"
 
 using namespace tavonix;
@@ -30,7 +34,11 @@ int main() {
   shell::DesktopWindow& friends = desktop.window("friends");
   shell::DesktopWindow& auth = desktop.window("auth");
 
-  app::ServiceGraph graph(app::Windows{&overview, &friends, &auth}, desktop);
+  app::GraphOptions options;
+  GdkPixbuf* icon = shell::applicationIcon();
+  options.notifier = std::make_shared<platform::LibnotifyNotifier>(icon);
+  g_clear_object(&icon);
+  app::ServiceGraph graph(app::Windows{&overview, &friends, &auth}, desktop, std::move(options));
   graph.registerWith(registry);
 
   overview.setCloseHandler(

@@ -16,12 +16,24 @@ services::AuthDependencies authDependencies(platform::UriOpener openURI) {
 
 ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOptions options)
     : events_(events),
+      notifier_(std::move(options.notifier)),
       settings_(std::move(options.settingsFile)),
       auth_(authDependencies(options.openURI)),
-      shell_(windows.overview, windows.friends, windows.auth, std::move(options.openURI)) {}
+      dashboard_(auth_.tokenSource(), api::CustomerClient()),
+      notifications_(auth_.tokenSource(), settings_, api::CustomerClient(), *notifier_, events_),
+      realtime_(services::NewRealtimeService(auth_.tokenSource(), &notifications_, events_)),
+      join_(auth_.tokenSource(), api::CustomerClient(), options.openURI),
+      shell_(windows.overview, windows.friends, windows.auth, std::move(options.openURI)) {
+  // A newly arrived direct message brings the friends window up.
+  notifications_.SetIncomingMessageHandler([this] { shell_.OpenFriends(); });
+}
 
 void ServiceGraph::registerWith(bridge::Registry& registry) {
   using services::AuthService;
+  using services::DashboardService;
+  using services::JoinService;
+  using services::NotificationService;
+  using services::RealtimeService;
   using services::SettingsService;
   using services::ShellService;
 
@@ -37,7 +49,39 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   registry.bind<&AuthService::Current>("AuthService", "Current", &auth_);
   registry.addShutdownHook([this] { return auth_.ServiceShutdown(); });
 
-  // 3 DashboardService to 13 UpdateService: each binds its methods here, and those
+  // 3 DashboardService
+  registry.bind<&DashboardService::Load>("DashboardService", "Load", &dashboard_);
+  registry.bind<&DashboardService::PlatformStatus>("DashboardService", "PlatformStatus", &dashboard_);
+  registry.bind<&DashboardService::PlatformStatusHistory>("DashboardService", "PlatformStatusHistory",
+                                                          &dashboard_);
+  registry.bind<&DashboardService::Announcements>("DashboardService", "Announcements", &dashboard_);
+  registry.bind<&DashboardService::Reviews>("DashboardService", "Reviews", &dashboard_);
+  registry.bind<&DashboardService::ReviewSummary>("DashboardService", "ReviewSummary", &dashboard_);
+  registry.bind<&DashboardService::MyReview>("DashboardService", "MyReview", &dashboard_);
+  registry.bind<&DashboardService::SubmitReview>("DashboardService", "SubmitReview", &dashboard_);
+  registry.bind<&DashboardService::DeleteMyReview>("DashboardService", "DeleteMyReview", &dashboard_);
+
+  // 4 AccountService and 5 FriendService bind here.
+
+  // 6 NotificationService
+  registry.bind<&NotificationService::List>("NotificationService", "List", &notifications_);
+  registry.bind<&NotificationService::MarkRead>("NotificationService", "MarkRead", &notifications_);
+  registry.bind<&NotificationService::MarkAllRead>("NotificationService", "MarkAllRead", &notifications_);
+  registry.bind<&NotificationService::Delete>("NotificationService", "Delete", &notifications_);
+  registry.bind<&NotificationService::UnreadCount>("NotificationService", "UnreadCount", &notifications_);
+  registry.addShutdownHook([this] { return notifications_.ServiceShutdown(); });
+
+  // 7 RealtimeService
+  registry.bind<&RealtimeService::Start>("RealtimeService", "Start", &realtime_);
+  registry.bind<&RealtimeService::Stop>("RealtimeService", "Stop", &realtime_);
+  registry.bind<&RealtimeService::Status>("RealtimeService", "Status", &realtime_);
+  registry.bind<&RealtimeService::Snapshot>("RealtimeService", "Snapshot", &realtime_);
+  registry.addShutdownHook([this] { return realtime_.ServiceShutdown(); });
+
+  // 8 JoinService
+  registry.bind<&JoinService::Join>("JoinService", "Join", &join_);
+
+  // 9 ServerService to 13 UpdateService: each binds its methods here, and those
   // with a shutdown hook add it right after them, so hooks run in reverse table order.
 
   // 14 ShellService

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "bridge/event_sink.hpp"
 #include "bridge/registry.hpp"
+#include "platform/notifier.hpp"
 #include "platform/uri_opener.hpp"
 #include "services/auth_service.hpp"
+#include "services/dashboard_service.hpp"
+#include "services/join_service.hpp"
+#include "services/notification_service.hpp"
+#include "services/realtime_service.hpp"
 #include "services/settings_service.hpp"
 #include "services/shell_service.hpp"
 #include "shell/window.hpp"
@@ -24,6 +30,10 @@ struct GraphOptions {
   std::filesystem::path settingsFile = services::NewSettingsService(build::appName).path();
   // How URIs reach the system's handler (the sign-in's browser included).
   platform::UriOpener openURI = platform::systemUriOpener();
+  // Where desktop notifications go; by default the session's notification
+  // service, without an image.
+  std::shared_ptr<platform::DesktopNotifier> notifier =
+      std::make_shared<platform::LibnotifyNotifier>(nullptr);
 };
 
 // Every bound service, built once in the fixed start-up order and living as
@@ -43,14 +53,21 @@ class ServiceGraph {
   services::SettingsService& settings() { return settings_; }
   services::AuthService& auth() { return auth_; }
   services::ShellService& shell() { return shell_; }
+  services::NotificationService& notifications() { return notifications_; }
+  services::RealtimeService& realtime() { return realtime_; }
 
  private:
   // The services that emit events to the windows get this.
   bridge::EventSink& events_;
+  std::shared_ptr<platform::DesktopNotifier> notifier_;
   // Members in the order of the registration table: built in this order.
-  services::SettingsService settings_;  // 1
-  services::AuthService auth_;          // 2; domain services get auth_.tokenSource()
-  // 3 DashboardService to 13 UpdateService take their places here, in table order.
+  services::SettingsService settings_;           // 1
+  services::AuthService auth_;                   // 2; domain services get auth_.tokenSource()
+  services::DashboardService dashboard_;         // 3
+  services::NotificationService notifications_;  // 6, built before the services that use it
+  services::RealtimeService realtime_;           // 7
+  services::JoinService join_;                   // 8
+  // 4, 5 and 9 to 13 take their places here, in table order.
   services::ShellService shell_;  // 14, over the windows
 };
 

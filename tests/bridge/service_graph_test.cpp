@@ -48,12 +48,39 @@ TEST(ServiceGraph, BindsEveryMethodOfTheServices) {
       bound.insert(service.find("name")->asString() + "." + method.find("name")->asString());
     }
   }
-  EXPECT_EQ(bound, (std::set<std::string>{"SettingsService.Load", "SettingsService.Save", "AuthService.Login",
-                                          "AuthService.Logout", "AuthService.Refresh", "AuthService.Restore",
-                                          "AuthService.Current", "ShellService.EnterAuthenticatedMode",
-                                          "ShellService.EnterLoginMode", "ShellService.GetSystemInfo",
-                                          "ShellService.OpenGamescomWebsite", "ShellService.OpenOverview",
-                                          "ShellService.OpenFriends", "ShellService.OpenGameserverShop"}));
+  EXPECT_EQ(bound, (std::set<std::string>{"SettingsService.Load",
+                                          "SettingsService.Save",
+                                          "AuthService.Login",
+                                          "AuthService.Logout",
+                                          "AuthService.Refresh",
+                                          "AuthService.Restore",
+                                          "AuthService.Current",
+                                          "ShellService.EnterAuthenticatedMode",
+                                          "ShellService.EnterLoginMode",
+                                          "ShellService.GetSystemInfo",
+                                          "ShellService.OpenGamescomWebsite",
+                                          "ShellService.OpenOverview",
+                                          "ShellService.OpenFriends",
+                                          "ShellService.OpenGameserverShop",
+                                          "DashboardService.Load",
+                                          "DashboardService.PlatformStatus",
+                                          "DashboardService.PlatformStatusHistory",
+                                          "DashboardService.Announcements",
+                                          "DashboardService.Reviews",
+                                          "DashboardService.ReviewSummary",
+                                          "DashboardService.MyReview",
+                                          "DashboardService.SubmitReview",
+                                          "DashboardService.DeleteMyReview",
+                                          "NotificationService.List",
+                                          "NotificationService.MarkRead",
+                                          "NotificationService.MarkAllRead",
+                                          "NotificationService.Delete",
+                                          "NotificationService.UnreadCount",
+                                          "RealtimeService.Start",
+                                          "RealtimeService.Stop",
+                                          "RealtimeService.Status",
+                                          "RealtimeService.Snapshot",
+                                          "JoinService.Join"}));
 }
 
 TEST(ServiceGraph, CallsReachTheServices) {
@@ -68,6 +95,10 @@ TEST(ServiceGraph, CallsReachTheServices) {
   EXPECT_EQ(*info->find("tavonix_version"), json::Value(build::version));
   EXPECT_EQ(g.call("SettingsService", "Load"), json::toValue(models::ClientSettings::defaults()));
   EXPECT_EQ(g.call("AuthService", "Current"), json::Value(json::Object{{"authenticated", false}}));
+  EXPECT_EQ(g.call("JoinService", "Join", json::Array{json::Value(" ")}).error(), "SERVER_ID_REQUIRED");
+  const auto status = g.call("RealtimeService", "Status");
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status->find("state"), json::Value("stopped"));
 }
 
 TEST(CloseHandlers, OverviewFollowsTheSettings) {
