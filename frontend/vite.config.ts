@@ -3,8 +3,10 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { buildSetting } from './scripts/build-settings.mjs';
 
-// The update error messages name the update host the native build uses.
+// The update error messages name the update host the native build uses;
+// avatar paths are resolved against its customer API.
 const updateHost = buildSetting('TAVONIX_UPDATE_HOST');
+const apiBaseUrl = buildSetting('TAVONIX_API_BASE_URL');
 
 // The shell embeds dist/ and serves it from the root of tavonix://app/, devhost
 // from http://127.0.0.1:<port>/: one script, one style sheet, stable names.
@@ -13,6 +15,7 @@ export default defineConfig({
   plugins: [react()],
   define: {
     TAVONIX_UPDATE_HOST: JSON.stringify(updateHost),
+    TAVONIX_API_BASE_URL: JSON.stringify(apiBaseUrl),
   },
   build: {
     outDir: 'dist',

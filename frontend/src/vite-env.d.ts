@@ -1,4 +1,5 @@
 /// <reference types="vite/client" />
 
-// Defined at build time from the native build's update host (vite.config.ts).
+// Defined at build time from the native build's settings (vite.config.ts).
 declare const TAVONIX_UPDATE_HOST: string;
+declare const TAVONIX_API_BASE_URL: string;

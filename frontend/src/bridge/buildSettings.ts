@@ -1,3 +1,7 @@
-// The native build's update host (host[:port]), fixed when the front end is
-// built (vite.config.ts).
+// The native build's settings, fixed when the front end is built
+// (vite.config.ts).
+
+// The update host (host[:port]).
 export const updateHost: string = TAVONIX_UPDATE_HOST;
+// The customer API origin, without trailing slash.
+export const apiBaseUrl: string = TAVONIX_API_BASE_URL.replace(/\/+$/, '');

@@ -1,6 +1,6 @@
 import { fireEvent, render } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { apiBaseUrl } from '../format/apiBase';
+import { apiBaseUrl } from '../bridge/buildSettings';
 import { AvatarImage } from './AvatarImage';
 
 function image(container: HTMLElement) {

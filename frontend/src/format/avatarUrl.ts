@@ -1,4 +1,4 @@
-import { apiBaseUrl } from './apiBase';
+import { apiBaseUrl } from '../bridge/buildSettings';
 
 /** Turns an avatar reference into a loadable URL; relative paths live on the customer API. */
 export function avatarUrl(
