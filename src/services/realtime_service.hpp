@@ -7,7 +7,6 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 

@@ -124,24 +124,22 @@ void RecordingEvents::Emit(std::string_view name, const json::Value& data) {
   changed_.notify_all();
 }
 
-std::vector<models::RealtimeStatus> RecordingEvents::statuses() const {
+template <class T>
+std::vector<T> RecordingEvents::data(std::string_view event) const {
   std::lock_guard lock(mu_);
-  std::vector<models::RealtimeStatus> out;
-  for (const auto& [name, data] : events_) {
-    if (name == "tavonix:realtime:status")
-      out.push_back(json::fromValue<models::RealtimeStatus>(data).value());
+  std::vector<T> out;
+  for (const auto& [name, value] : events_) {
+    if (name == event) out.push_back(json::fromValue<T>(value).value());
   }
   return out;
 }
 
+std::vector<models::RealtimeStatus> RecordingEvents::statuses() const {
+  return data<models::RealtimeStatus>("tavonix:realtime:status");
+}
+
 std::vector<models::RealtimeUpdate> RecordingEvents::snapshots() const {
-  std::lock_guard lock(mu_);
-  std::vector<models::RealtimeUpdate> out;
-  for (const auto& [name, data] : events_) {
-    if (name == "tavonix:realtime:snapshot")
-      out.push_back(json::fromValue<models::RealtimeUpdate>(data).value());
-  }
-  return out;
+  return data<models::RealtimeUpdate>("tavonix:realtime:snapshot");
 }
 
 bool RecordingEvents::waitForStatuses(

@@ -80,6 +80,10 @@ class RecordingEvents final : public bridge::EventSink {
                        std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
 
  private:
+  // The data of every event of that name, decoded.
+  template <class T>
+  std::vector<T> data(std::string_view event) const;
+
   mutable std::mutex mu_;
   mutable std::condition_variable changed_;
   std::vector<std::pair<std::string, json::Value>> events_;
