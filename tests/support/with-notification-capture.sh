@@ -25,6 +25,15 @@ if [[ ${TAVONIX_NOTIFICATION_STAGE:-} != inside ]]; then
   trap 'rm -rf "$root"' EXIT
   mkdir -p "$root/home" "$root/config" "$root/cache" "$root/data" "$root/runtime"
   chmod 700 "$root/runtime"
+  # GLib, GIO and libnotify are not built with ThreadSanitizer, so it cannot
+  # see their own synchronisation (GDBus worker thread) and reports races
+  # inside them. A TSan build of COMMAND gets these suppressions unless the
+  # caller already names a suppressions file; other builds ignore them.
+  if [[ ${TSAN_OPTIONS:-} != *suppressions=* ]]; then
+    printf '%s\n' 'race:libglib-2.0.so' 'race:libgio-2.0.so' 'race:libgobject-2.0.so' 'race:libnotify.so' \
+      >"$root/tsan.supp"
+    export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$root/tsan.supp"
+  fi
   status=0
   env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY \
     HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache" \
