@@ -227,22 +227,21 @@ class NotificationHarness {
   // changes made afterwards belong to the next cycle.
   void start() {
     ASSERT_TRUE(service->Start());
-    ++cycles_;
-    ASSERT_TRUE(eventually([&] { return gets(conversationsPath) >= cycles_; }));
+    awaitCycle();
   }
   // One more cycle, fetched in full.
   void cycle() {
     service->Wake();
-    ++cycles_;
-    ASSERT_TRUE(eventually([&] { return gets(conversationsPath) >= cycles_; }));
+    awaitCycle();
   }
   // Waits until the last cycle has done everything (the next one has begun)
   // and every notification it handed on has been shown, then ends the service.
   void finish() {
     service->Wake();
-    ASSERT_TRUE(eventually([&] { return gets(inboxPath) > cycles_; }));
+    ASSERT_TRUE(eventually([&] { return gets(inboxPath) > inboxFetches_; }));
     service.reset();
   }
+  // Counts cycles afresh after some that fetched nothing.
   void restartCount() { cycles_ = gets(conversationsPath); }
 
   Platform platform;
@@ -256,7 +255,14 @@ class NotificationHarness {
   std::optional<NotificationService> service;
 
  private:
+  void awaitCycle() {
+    ++cycles_;
+    ASSERT_TRUE(eventually([&] { return gets(conversationsPath) >= cycles_; }));
+    inboxFetches_ = gets(inboxPath);
+  }
+
   int cycles_ = 0;
+  int inboxFetches_ = 0;  // by the loop and by refreshes, up to the last cycle
 };
 
 std::string inboxJSON(const std::vector<models::NotificationItem>& items) {
