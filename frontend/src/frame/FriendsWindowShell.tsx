@@ -1,11 +1,10 @@
 import type { AccountProfile } from '../bridge/generated/records';
-import { windowControls } from '../bridge/runtime';
 import { AvatarImage } from '../components/AvatarImage';
-import { Icon } from '../components/Icon';
 import { profileName } from '../format/names';
 import { SectionPlaceholder } from './SectionPlaceholder';
 import { useProfile } from './useProfile';
 import './friendsWindowShell.css';
+import { WindowControls } from './WindowControls';
 
 /** The compact friends window: its header with the signed-in profile. */
 export function FriendsWindowShell({ profile: sessionProfile }: { profile: AccountProfile }) {
@@ -16,24 +15,7 @@ export function FriendsWindowShell({ profile: sessionProfile }: { profile: Accou
       <header className="friends-window-head" data-tavonix-region="caption">
         <AvatarImage url={profile.avatar_url} name={name} size={36} />
         <span className="friends-window-name">{name}</span>
-        <button
-          type="button"
-          className="window-control"
-          aria-label="Minimieren"
-          data-tavonix-region="none"
-          onClick={() => windowControls.minimise()}
-        >
-          <Icon name="minimise" size={14} />
-        </button>
-        <button
-          type="button"
-          className="window-control window-control-close"
-          aria-label="Schließen"
-          data-tavonix-region="none"
-          onClick={() => windowControls.close()}
-        >
-          <Icon name="close" size={14} />
-        </button>
+        <WindowControls />
       </header>
       <div className="friends-window-body">
         <SectionPlaceholder section="friends" />

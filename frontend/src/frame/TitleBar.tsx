@@ -1,8 +1,7 @@
 import { useState } from 'react';
-import { windowControls } from '../bridge/runtime';
 import { AppIcon } from '../components/AppIcon';
-import { Icon } from '../components/Icon';
 import type { FrameActions } from './frameActions';
+import { WindowControls } from './WindowControls';
 import { titleMenus, type MenuAction } from './titleMenus';
 import './titleBar.css';
 
@@ -66,30 +65,7 @@ export function TitleBar({ actions }: { actions: FrameActions }) {
       </nav>
       <div className="title-drag" data-tavonix-region="caption" />
       <div className="title-controls">
-        <button
-          type="button"
-          className="window-control"
-          aria-label="Minimieren"
-          onClick={() => windowControls.minimise()}
-        >
-          <Icon name="minimise" size={14} />
-        </button>
-        <button
-          type="button"
-          className="window-control"
-          aria-label="Maximieren"
-          onClick={() => windowControls.toggleMaximise()}
-        >
-          <Icon name="maximise" size={12} />
-        </button>
-        <button
-          type="button"
-          className="window-control window-control-close"
-          aria-label="Schließen"
-          onClick={() => windowControls.close()}
-        >
-          <Icon name="close" size={14} />
-        </button>
+        <WindowControls maximise />
       </div>
     </header>
   );
