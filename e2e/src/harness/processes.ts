@@ -1,6 +1,7 @@
 import { spawn, type ChildProcess } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
+import { sleep } from "./wait";
 
 export interface GroupOptions {
   cwd?: string;
@@ -30,8 +31,6 @@ function signalGroup(pid: number, signal: NodeJS.Signals | 0): boolean {
 process.on("exit", () => {
   for (const pid of live) signalGroup(pid, "SIGKILL");
 });
-
-const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 export class ProcessGroup {
   private text = "";

@@ -1,7 +1,8 @@
 import { isDeepStrictEqual } from "node:util";
 import type { Locator } from "playwright-core";
 
-const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+export const sleep = (ms: number) =>
+  new Promise<void>((r) => setTimeout(r, ms));
 
 /**
  * Polls probe until its value equals expected; fails with what it saw last.

@@ -9,7 +9,7 @@ import { openedURIs, writeBrowserStandIn } from "../harness/browserStandIn";
 import { artifactsDir, e2eRoot, tavonixBinary } from "../harness/paths";
 import { ProcessGroup } from "../harness/processes";
 import { ssoOrigin, Simulator } from "../harness/simulator";
-import { until } from "../harness/wait";
+import { sleep, until } from "../harness/wait";
 import {
   click,
   colourCount,
@@ -126,6 +126,11 @@ async function smoke(tray: TrayHost, standInDir: string): Promise<void> {
 
     // Before sign-in the tray's overview entry brings back the login window as it was made.
     await moveAndResize(started, 10, 10, 700, 760);
+    // xdotool returns once the X server has the new geometry; GTK takes it in
+    // on its next turn of the main loop. A tray click handled before that
+    // would be undone by the late configure event (a user's drag always ends
+    // long before the next click).
+    await sleep(1500);
     await tray.click("Übersicht öffnen");
     await until(
       "the login window after „Übersicht öffnen“ before sign-in",
