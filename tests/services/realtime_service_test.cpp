@@ -4,17 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/eventually.hpp"
 #include "support/realtime_fakes.hpp"
 
 namespace tavonix::services {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::eventually;
 using testing::FakeRealtimePlatform;
 using testing::RecordingEvents;
 using testing::RecordingNotifications;
@@ -53,16 +53,6 @@ auto reaches(std::string state) {
   return [state](const Statuses& statuses) {
     return std::ranges::any_of(statuses, [&](const auto& status) { return status.State == state; });
   };
-}
-
-// Polls a condition on the fake platform; false when it does not come true
-// within a generous bound.
-bool eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 2000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return condition();
 }
 
 struct Harness {

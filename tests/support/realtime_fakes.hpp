@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/event_sink.hpp"
 #include "core/error.hpp"
 #include "models/realtime.hpp"
 #include "services/realtime_notifications.hpp"
 #include "support/fake_server.hpp"
+#include "support/recording_events.hpp"
 
 namespace tavonix::testing {
 
@@ -66,27 +66,6 @@ class FakeRealtimePlatform {
   std::optional<std::pair<int, SnapshotMode>> switchAt_;
   int snapshotCount_ = 0;
   FakeServer server_;
-};
-
-// An EventSink that keeps every event.
-class RecordingEvents final : public bridge::EventSink {
- public:
-  void Emit(std::string_view name, const json::Value& data) override;
-
-  std::vector<models::RealtimeStatus> statuses() const;
-  std::vector<models::RealtimeUpdate> snapshots() const;
-  // Waits (at most the limit) until the predicate holds over the statuses.
-  bool waitForStatuses(const std::function<bool(const std::vector<models::RealtimeStatus>&)>& done,
-                       std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
-
- private:
-  // The data of every event of that name, decoded.
-  template <class T>
-  std::vector<T> data(std::string_view event) const;
-
-  mutable std::mutex mu_;
-  mutable std::condition_variable changed_;
-  std::vector<std::pair<std::string, json::Value>> events_;
 };
 
 // The notifications side, recording each call as "start", "stop", "observe
