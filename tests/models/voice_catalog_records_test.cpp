@@ -8,17 +8,12 @@
 #include "core/json/record.hpp"
 #include "models/catalog.hpp"
 #include "models/voice.hpp"
+#include "support/reencode.hpp"
 
 namespace tavonix::models {
 namespace {
 
-// Decodes an answer and writes it back the way the front end receives it.
-template <class T>
-std::string reencode(std::string_view text) {
-  const auto decoded = json::decode<T>(text);
-  EXPECT_TRUE(decoded) << decoded.error().text();
-  return decoded ? json::encode(*decoded) : std::string();
-}
+using testing::reencode;
 
 TEST(CatalogRecordsTest, SteamAppIDKeepsTextOrNumberLiteral) {
   struct Case {
