@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "api/customer_client.hpp"
+#include "api/query_bounds.hpp"
 #include "core/base64.hpp"
 #include "core/random.hpp"
 
@@ -163,10 +163,7 @@ Result<json::List<models::SecurityEvent>> CustomerClient::SecurityEvents(const C
                                                                          std::string_view token,
                                                                          std::int64_t limit) const {
   auto answer = getJSON<SecurityEventsEnvelope>(
-      ctx,
-      url("/api/v1/account/security-events",
-          {{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 200))}}),
-      token);
+      ctx, url("/api/v1/account/security-events", {{"limit", boundedParam(limit, 1, 200)}}), token);
   if (!answer) return failWrapped("account security events request", answer.error());
   return std::move(answer->Events);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "api/api_error.hpp"
+#include "api/capped_exchange.hpp"
 #include "core/base64.hpp"
 #include "core/text.hpp"
 
@@ -118,22 +119,7 @@ Result<BinaryPayload> CustomerClient::getBinary(const Context& ctx, const std::s
 }
 
 Result<http::Response> CustomerClient::exchange(const Context& ctx, const http::Request& request) const {
-  http::Response answer;
-  const auto onHead = [&](const http::ResponseHead& head) {
-    static_cast<http::ResponseHead&>(answer) = head;
-    return true;
-  };
-  const auto onBody = [&](std::string_view chunk) {
-    if (answer.status / 100 == 2) {
-      answer.body.append(chunk);
-      return true;
-    }
-    answer.body.append(chunk.substr(0, errorBodyLimit - answer.body.size()));
-    return answer.body.size() < errorBodyLimit;
-  };
-  auto head = http_.stream(ctx, request, onBody, onHead);
-  if (!head) return fail(head.error());
-  return answer;
+  return exchangeCappingErrors(http_, ctx, request);
 }
 
 Status CustomerClient::checkStatus(const http::Response& answer) {

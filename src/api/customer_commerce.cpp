@@ -1,7 +1,7 @@
-#include <algorithm>
 #include <string>
 
 #include "api/customer_client.hpp"
+#include "api/query_bounds.hpp"
 
 namespace tavonix::api {
 namespace {
@@ -119,7 +119,7 @@ namespace {
 
 // Every list of this area takes a limit of 1 to 200.
 QueryParams limitQuery(std::int64_t limit) {
-  return {{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 200))}};
+  return {{"limit", boundedParam(limit, 1, 200)}};
 }
 
 Body checkoutBody(const CheckoutOrder& order) {

@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "api/customer_client.hpp"
+#include "api/query_bounds.hpp"
 
 namespace tavonix::api {
 namespace {
@@ -91,9 +91,8 @@ Status checkRequests(std::string_view prefix, std::string_view direction,
 
 Result<json::List<models::FriendSummary>> CustomerClient::Friends(const Context& ctx, std::string_view token,
                                                                   std::int64_t limit) const {
-  auto answer = getJSON<FriendsEnvelope>(
-      ctx, url("/api/v1/friends", {{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 200))}}),
-      token);
+  auto answer =
+      getJSON<FriendsEnvelope>(ctx, url("/api/v1/friends", {{"limit", boundedParam(limit, 1, 200)}}), token);
   if (!answer) return failWrapped("friends request", answer.error());
   if (answer->Friends) {
     for (models::FriendSummary& friendSummary : *answer->Friends) {
@@ -108,9 +107,7 @@ Result<json::List<models::UserSearchResult>> CustomerClient::SearchUsers(const C
                                                                          std::string_view query,
                                                                          std::int64_t limit) const {
   auto answer = getJSON<UsersEnvelope>(
-      ctx,
-      url("/api/v1/users/search",
-          {{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 50))}, {"q", std::string(query)}}),
+      ctx, url("/api/v1/users/search", {{"limit", boundedParam(limit, 1, 50)}, {"q", std::string(query)}}),
       token);
   if (!answer) return failWrapped("user search request", answer.error());
   if (answer->Users) {
@@ -128,8 +125,8 @@ Result<models::FriendRequestPage> CustomerClient::FriendRequests(const Context& 
   const std::string prefix = "friend requests (" + std::string(direction) + ")";
   auto page = getJSON<models::FriendRequestPage>(
       ctx,
-      url("/api/v1/friends/requests", {{"direction", std::string(direction)},
-                                       {"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 200))}}),
+      url("/api/v1/friends/requests",
+          {{"direction", std::string(direction)}, {"limit", boundedParam(limit, 1, 200)}}),
       token);
   if (!page) return failWrapped(prefix, page.error());
   if (page->Requests) {

@@ -4,6 +4,7 @@
 
 #include "api/customer_client.hpp"
 #include "api/customer_gameserver_path.hpp"
+#include "api/query_bounds.hpp"
 
 namespace tavonix::api {
 namespace {
@@ -66,7 +67,7 @@ constexpr std::array<std::string_view, 6> gameserverActions = {"start",   "stop"
 Result<json::List<models::GameserverSummary>> CustomerClient::Gameservers(const Context& ctx,
                                                                           std::string_view token,
                                                                           std::int64_t limit) const {
-  const QueryParams query{{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 200))}};
+  const QueryParams query{{"limit", boundedParam(limit, 1, 200)}};
   auto answer = getJSON<GameserverListEnvelope>(ctx, url("/api/v1/gameservers", query), token);
   if (!answer) return failWrapped("gameserver list request", answer.error());
   return std::move(answer->Gameservers);
@@ -113,7 +114,7 @@ Result<models::GameserverMetricHistory> CustomerClient::GameserverMetricsHistory
                                                                                  std::string_view token,
                                                                                  std::string_view serverID,
                                                                                  std::int64_t minutes) const {
-  const QueryParams query{{"minutes", std::to_string(std::clamp<std::int64_t>(minutes, 15, 1440))}};
+  const QueryParams query{{"minutes", boundedParam(minutes, 15, 1440)}};
   auto answer = getJSON<models::GameserverMetricHistory>(
       ctx, url(gameserverPath(serverID) + "/metrics/history", query), token);
   if (!answer) return failWrapped("gameserver metrics history request", answer.error());
@@ -123,7 +124,7 @@ Result<models::GameserverMetricHistory> CustomerClient::GameserverMetricsHistory
 Result<json::List<models::CustomerOperation>> CustomerClient::Operations(const Context& ctx,
                                                                          std::string_view token,
                                                                          std::int64_t limit) const {
-  const QueryParams query{{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 200))}};
+  const QueryParams query{{"limit", boundedParam(limit, 1, 200)}};
   auto answer = getJSON<OperationListEnvelope>(ctx, url("/api/v1/operations", query), token);
   if (!answer) return failWrapped("operations request", answer.error());
   return std::move(answer->Operations);

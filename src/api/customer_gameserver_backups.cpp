@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <string>
 
 #include "api/customer_client.hpp"
 #include "api/customer_gameserver_path.hpp"
+#include "api/query_bounds.hpp"
 
 namespace tavonix::api {
 namespace {
@@ -59,7 +59,7 @@ Result<json::List<models::GameserverBackup>> CustomerClient::GameserverBackups(c
                                                                                std::string_view token,
                                                                                std::string_view serverID,
                                                                                std::int64_t limit) const {
-  const QueryParams query{{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 200))}};
+  const QueryParams query{{"limit", boundedParam(limit, 1, 200)}};
   auto answer = getJSON<BackupListEnvelope>(ctx, url(gameserverPath(serverID) + "/backups", query), token);
   if (!answer) return failWrapped("gameserver backups request", answer.error());
   return std::move(answer->Backups);

@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <string>
 
 #include "api/customer_client.hpp"
 #include "api/customer_gameserver_path.hpp"
+#include "api/query_bounds.hpp"
 
 namespace tavonix::api {
 namespace {
@@ -67,7 +67,7 @@ Result<models::CustomerOperation> CustomerClient::SendGameserverConsoleCommand(
 Result<models::GameserverLogs> CustomerClient::GameserverLogs(const Context& ctx, std::string_view token,
                                                               std::string_view serverID,
                                                               std::int64_t lines) const {
-  const QueryParams query{{"lines", std::to_string(std::clamp<std::int64_t>(lines, 20, 500))}};
+  const QueryParams query{{"lines", boundedParam(lines, 20, 500)}};
   auto answer = getJSON<models::GameserverLogs>(ctx, url(gameserverPath(serverID) + "/logs", query), token);
   if (!answer) return failWrapped("gameserver logs request", answer.error());
   return answer;

@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "api/customer_client.hpp"
+#include "api/query_bounds.hpp"
 #include "core/text.hpp"
 
 namespace tavonix::api {
@@ -54,8 +54,7 @@ namespace tavonix::api {
 Result<models::ConversationPage> CustomerClient::Conversations(const Context& ctx, std::string_view token,
                                                                std::int64_t limit) const {
   auto page = getJSON<models::ConversationPage>(
-      ctx, url("/api/v1/conversations", {{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 200))}}),
-      token);
+      ctx, url("/api/v1/conversations", {{"limit", boundedParam(limit, 1, 200)}}), token);
   if (!page) return failWrapped("conversations request", page.error());
   if (page->Conversations) {
     for (models::ConversationSummary& conversation : *page->Conversations) {
@@ -79,7 +78,7 @@ Result<models::MessagePage> CustomerClient::ConversationMessages(const Context& 
                                                                  std::string_view conversationID,
                                                                  std::int64_t limit,
                                                                  std::string_view before) const {
-  QueryParams query{{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 200))}};
+  QueryParams query{{"limit", boundedParam(limit, 1, 200)}};
   if (!trimSpace(before).empty()) query.emplace_back("before", before);
   auto answer = getJSON<MessagesEnvelope>(
       ctx, url("/api/v1/conversations/" + escapePathSegment(conversationID) + "/messages", std::move(query)),

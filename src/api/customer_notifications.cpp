@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "api/customer_client.hpp"
+#include "api/query_bounds.hpp"
 
 namespace tavonix::api {
 namespace {
@@ -36,8 +36,8 @@ Result<models::NotificationInbox> CustomerClient::Notifications(const Context& c
                                                                 std::int64_t limit, bool unreadOnly) const {
   auto inbox = getJSON<models::NotificationInbox>(
       ctx,
-      url("/api/v1/notifications", {{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 200))},
-                                    {"unread_only", unreadOnly ? "true" : "false"}}),
+      url("/api/v1/notifications",
+          {{"limit", boundedParam(limit, 1, 200)}, {"unread_only", unreadOnly ? "true" : "false"}}),
       token);
   if (!inbox) return failWrapped("notifications request", inbox.error());
   return inbox;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "api/customer_client.hpp"
+#include "api/query_bounds.hpp"
 
 namespace tavonix::api {
 namespace {
@@ -92,15 +93,14 @@ Result<models::PlatformStatusHistory> CustomerClient::PlatformStatusHistory(cons
 Result<json::List<models::Announcement>> CustomerClient::Announcements(const Context& ctx,
                                                                        std::int64_t limit) const {
   auto answer = getJSON<AnnouncementsEnvelope>(
-      ctx, url("/api/v1/announcements", {{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 200))}}),
-      {});
+      ctx, url("/api/v1/announcements", {{"limit", boundedParam(limit, 1, 200)}}), {});
   if (!answer) return failWrapped("announcements request", answer.error());
   return std::move(answer->Announcements);
 }
 
 Result<json::List<models::GameMetadata>> CustomerClient::Games(const Context& ctx, std::int64_t limit) const {
-  auto answer = getJSON<GamesEnvelope>(
-      ctx, url("/api/v1/games", {{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 500))}}), {});
+  auto answer =
+      getJSON<GamesEnvelope>(ctx, url("/api/v1/games", {{"limit", boundedParam(limit, 1, 500)}}), {});
   if (!answer) return failWrapped("games metadata request", answer.error());
   return std::move(answer->Games);
 }
@@ -118,8 +118,8 @@ Result<models::TavonixDownloadAvailability> CustomerClient::TavonixDownloads(con
 }
 
 Result<json::List<models::Review>> CustomerClient::Reviews(const Context& ctx, std::int64_t limit) const {
-  auto answer = getJSON<ReviewsEnvelope>(
-      ctx, url("/api/v1/reviews", {{"limit", std::to_string(std::clamp<std::int64_t>(limit, 1, 100))}}), {});
+  auto answer =
+      getJSON<ReviewsEnvelope>(ctx, url("/api/v1/reviews", {{"limit", boundedParam(limit, 1, 100)}}), {});
   if (!answer) return failWrapped("reviews", answer.error());
   return std::move(answer->Reviews);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "api/api_error.hpp"
+#include "api/capped_exchange.hpp"
 #include "api/customer_client.hpp"
 #include "core/json/record.hpp"
 #include "core/text.hpp"
@@ -102,22 +103,7 @@ Result<models::TokenResponse> SSOClient::tokenRequest(
 }
 
 Result<http::Response> SSOClient::send(const Context& ctx, const http::Request& request) const {
-  http::Response answer;
-  const auto onHead = [&](const http::ResponseHead& head) {
-    static_cast<http::ResponseHead&>(answer) = head;
-    return true;
-  };
-  const auto onBody = [&](std::string_view chunk) {
-    if (isSuccess(answer.status)) {
-      answer.body.append(chunk);
-      return true;
-    }
-    answer.body.append(chunk.substr(0, errorBodyLimit - answer.body.size()));
-    return answer.body.size() < errorBodyLimit;
-  };
-  auto head = http_.stream(ctx, request, onBody, onHead);
-  if (!head) return fail(head.error());
-  return answer;
+  return exchangeCappingErrors(http_, ctx, request);
 }
 
 }  // namespace tavonix::api
