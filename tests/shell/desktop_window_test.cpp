@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -48,8 +49,8 @@ TEST(DesktopWindow, OnlyTheSignInWindowShowsAtStartCentred) {
 
 TEST(DesktopWindow, OperationsFromAWorkerRunOnTheUiThread) {
   DesktopWindow& friends = sharedShell().shell->window("friends");
-  bool visible = false;
-  bool finished = false;
+  std::atomic<bool> visible = false;
+  std::atomic<bool> finished = false;
   std::thread worker([&] {
     friends.Show();
     friends.SetSize(400, 600);
@@ -57,7 +58,7 @@ TEST(DesktopWindow, OperationsFromAWorkerRunOnTheUiThread) {
     visible = friends.IsVisible();
     finished = true;
   });
-  EXPECT_TRUE(spinUntil([&] { return finished; }));
+  EXPECT_TRUE(spinUntil([&] { return finished.load(); }));
   worker.join();
   EXPECT_TRUE(visible);
   EXPECT_TRUE(spinUntil([&] { return placedAt(friends.gtkWindow(), 400, 600); }));
