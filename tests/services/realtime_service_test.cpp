@@ -308,10 +308,12 @@ TEST(RealtimeServiceTest, OldRunsExitLeavesANewRunRunning) {
   RealtimeTiming timing = shortTiming();
   timing.streamWait = 60s;
   Harness h(timing);
+  // Both answers up front: a request is recorded before its answer is
+  // chosen, so a script set after the first request could still go to it.
+  h.platform.script({StreamAnswer::quiet(), StreamAnswer::event("id: 5\n\n")});
   ASSERT_TRUE(h.service.Start());
   ASSERT_TRUE(eventually([&] { return h.platform.streamRequests().size() == 1; }));
 
-  h.platform.script({StreamAnswer::event("id: 5\n\n")});
   h.service.Stop();
   ASSERT_TRUE(h.service.Start());
   // Old run: connecting, connected, stopped, and later its exit step; new

@@ -27,22 +27,6 @@ make_private_home() {
     XDG_RUNTIME_DIR="$private_root/runtime" NO_AT_BRIDGE=1)
 }
 
-# suppress_uninstrumented_races LIBRARY…: GLib, GIO and the libraries on top
-# of them are not built with ThreadSanitizer, so it cannot see their own
-# synchronisation (the GDBus worker thread, GSlice, WebKit's allocator) and
-# reports races and lock-order inversions inside them. A TSan build gets
-# suppressions for GLib and the named libraries unless the caller already
-# names a suppressions file; other builds ignore them. Call it after
-# make_private_home.
-suppress_uninstrumented_races() {
-  [[ ${TSAN_OPTIONS:-} == *suppressions=* ]] && return 0
-  local library
-  for library in libglib-2.0.so libgio-2.0.so libgobject-2.0.so "$@"; do
-    printf 'race:%s\ndeadlock:%s\n' "$library" "$library"
-  done >"$private_root/tsan.supp"
-  export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$private_root/tsan.supp"
-}
-
 # start_bus_owner NAME INPUT COMMAND…: starts COMMAND in the background with
 # INPUT as its standard input and its output in $XDG_RUNTIME_DIR, waits until
 # it owns NAME on the session bus and stops it when the launcher exits.

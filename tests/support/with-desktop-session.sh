@@ -17,8 +17,6 @@ if (($# == 0)); then
 fi
 require_tools xvfb-run xauth dbus-run-session
 make_private_home desktop
-suppress_uninstrumented_races libgdk-3.so libgtk-3.so libwebkit2gtk-4.1.so libjavascriptcoregtk-4.1.so \
-  libfontconfig.so libdbusmenu-glib.so
 
 # WebKit and GTK keep caches for the life of the process that leak checking
 # would report; the sanitizers' other checks stay on.

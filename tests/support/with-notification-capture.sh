@@ -21,7 +21,6 @@ fi
 if [[ ${TAVONIX_NOTIFICATION_STAGE:-} != inside ]]; then
   require_tools dbus-run-session dbus-send /usr/bin/python3
   make_private_home notifications
-  suppress_uninstrumented_races libnotify.so
   status=0
   env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY \
     "${private_env[@]}" TAVONIX_NOTIFICATION_CAPTURE="$private_root/notifications.jsonl" \

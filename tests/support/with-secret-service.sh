@@ -20,7 +20,6 @@ fi
 if [[ ${TAVONIX_SECRET_SERVICE_STAGE:-} != inside ]]; then
   require_tools dbus-run-session gnome-keyring-daemon dbus-send
   make_private_home secret-service
-  suppress_uninstrumented_races libsecret-1.so
   status=0
   env -u DBUS_SESSION_BUS_ADDRESS -u GNOME_KEYRING_CONTROL -u SSH_AUTH_SOCK \
     "${private_env[@]}" TAVONIX_SECRET_SERVICE_STAGE=inside \
