@@ -23,6 +23,7 @@ ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOpti
       notifications_(auth_.tokenSource(), settings_, api::CustomerClient(), *notifier_, events_),
       realtime_(services::NewRealtimeService(auth_.tokenSource(), &notifications_, events_)),
       join_(auth_.tokenSource(), api::CustomerClient(), options.openURI),
+      servers_(auth_.tokenSource(), api::CustomerClient()),
       shell_(windows.overview, windows.friends, windows.auth, std::move(options.openURI)) {
   // A newly arrived direct message brings the friends window up.
   notifications_.SetIncomingMessageHandler([this] { shell_.OpenFriends(); });
@@ -34,6 +35,7 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   using services::JoinService;
   using services::NotificationService;
   using services::RealtimeService;
+  using services::ServerService;
   using services::SettingsService;
   using services::ShellService;
 
@@ -81,7 +83,31 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   // 8 JoinService
   registry.bind<&JoinService::Join>("JoinService", "Join", &join_);
 
-  // 9 ServerService to 13 UpdateService: each binds its methods here, and those
+  // 9 ServerService
+  registry.bind<&ServerService::List>("ServerService", "List", &servers_);
+  registry.bind<&ServerService::Detail>("ServerService", "Detail", &servers_);
+  registry.bind<&ServerService::Metrics>("ServerService", "Metrics", &servers_);
+  registry.bind<&ServerService::Connection>("ServerService", "Connection", &servers_);
+  registry.bind<&ServerService::RefreshMetrics>("ServerService", "RefreshMetrics", &servers_);
+  registry.bind<&ServerService::Start>("ServerService", "Start", &servers_);
+  registry.bind<&ServerService::Stop>("ServerService", "Stop", &servers_);
+  registry.bind<&ServerService::RefreshStatus>("ServerService", "RefreshStatus", &servers_);
+  registry.bind<&ServerService::Restart>("ServerService", "Restart", &servers_);
+  registry.bind<&ServerService::Update>("ServerService", "Update", &servers_);
+  registry.bind<&ServerService::Reinstall>("ServerService", "Reinstall", &servers_);
+  registry.bind<&ServerService::Backups>("ServerService", "Backups", &servers_);
+  registry.bind<&ServerService::CreateBackup>("ServerService", "CreateBackup", &servers_);
+  registry.bind<&ServerService::RestoreBackup>("ServerService", "RestoreBackup", &servers_);
+  registry.bind<&ServerService::DeleteBackup>("ServerService", "DeleteBackup", &servers_);
+  registry.bind<&ServerService::DownloadBackup>("ServerService", "DownloadBackup", &servers_);
+  registry.bind<&ServerService::MetricsHistory>("ServerService", "MetricsHistory", &servers_);
+  registry.bind<&ServerService::Settings>("ServerService", "Settings", &servers_);
+  registry.bind<&ServerService::SettingsSchema>("ServerService", "SettingsSchema", &servers_);
+  registry.bind<&ServerService::UpdateSettings>("ServerService", "UpdateSettings", &servers_);
+  registry.bind<&ServerService::Operations>("ServerService", "Operations", &servers_);
+  registry.bind<&ServerService::AllOperations>("ServerService", "AllOperations", &servers_);
+
+  // 10 CommerceService to 13 UpdateService: each binds its methods here, and those
   // with a shutdown hook add it right after them, so hooks run in reverse table order.
 
   // 14 ShellService

@@ -12,6 +12,7 @@
 #include "services/join_service.hpp"
 #include "services/notification_service.hpp"
 #include "services/realtime_service.hpp"
+#include "services/server_service.hpp"
 #include "services/settings_service.hpp"
 #include "services/shell_service.hpp"
 #include "shell/window.hpp"
@@ -67,7 +68,8 @@ class ServiceGraph {
   services::NotificationService notifications_;  // 6, built before the services that use it
   services::RealtimeService realtime_;           // 7
   services::JoinService join_;                   // 8
-  // 4, 5 and 9 to 13 take their places here, in table order.
+  services::ServerService servers_;              // 9
+  // 4, 5 and 10 to 13 take their places here, in table order.
   services::ShellService shell_;  // 14, over the windows
 };
 

@@ -80,7 +80,29 @@ TEST(ServiceGraph, BindsEveryMethodOfTheServices) {
                                           "RealtimeService.Stop",
                                           "RealtimeService.Status",
                                           "RealtimeService.Snapshot",
-                                          "JoinService.Join"}));
+                                          "JoinService.Join",
+                                          "ServerService.List",
+                                          "ServerService.Detail",
+                                          "ServerService.Metrics",
+                                          "ServerService.Connection",
+                                          "ServerService.RefreshMetrics",
+                                          "ServerService.Start",
+                                          "ServerService.Stop",
+                                          "ServerService.RefreshStatus",
+                                          "ServerService.Restart",
+                                          "ServerService.Update",
+                                          "ServerService.Reinstall",
+                                          "ServerService.Backups",
+                                          "ServerService.CreateBackup",
+                                          "ServerService.RestoreBackup",
+                                          "ServerService.DeleteBackup",
+                                          "ServerService.DownloadBackup",
+                                          "ServerService.MetricsHistory",
+                                          "ServerService.Settings",
+                                          "ServerService.SettingsSchema",
+                                          "ServerService.UpdateSettings",
+                                          "ServerService.Operations",
+                                          "ServerService.AllOperations"}));
 }
 
 TEST(ServiceGraph, CallsReachTheServices) {
@@ -96,6 +118,10 @@ TEST(ServiceGraph, CallsReachTheServices) {
   EXPECT_EQ(g.call("SettingsService", "Load"), json::toValue(models::ClientSettings::defaults()));
   EXPECT_EQ(g.call("AuthService", "Current"), json::Value(json::Object{{"authenticated", false}}));
   EXPECT_EQ(g.call("JoinService", "Join", json::Array{json::Value(" ")}).error(), "SERVER_ID_REQUIRED");
+  EXPECT_EQ(g.call("ServerService", "Start", json::Array{json::Value(" ")}).error(), "SERVER_ID_REQUIRED");
+  // A settings object the page left out arrives as null and counts as empty.
+  EXPECT_EQ(g.call("ServerService", "UpdateSettings", json::Array{"srv_1", "1", false, nullptr}).error(),
+            "SETTINGS_EMPTY");
   const auto status = g.call("RealtimeService", "Status");
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status->find("state"), json::Value("stopped"));
