@@ -43,7 +43,7 @@ describe("game-server lifecycle", () => {
     await advance(sim, 2);
     const mid = await latestOperation("gs_mc01");
     assert.ok(
-      mid.progress > 0.05 && mid.progress < 1,
+      mid.progress > 5 && mid.progress < 100,
       `progress ${mid.progress}`,
     );
     // A second action while one runs is refused.
@@ -56,7 +56,7 @@ describe("game-server lifecycle", () => {
     await advance(sim, 3);
     const done = await latestOperation("gs_mc01");
     assert.equal(done.status, "success");
-    assert.equal(done.progress, 1);
+    assert.equal(done.progress, 100);
     const detail = (await api(sim, token, "GET", "/api/v1/gameservers/gs_mc01"))
       .body.gameserver;
     assert.equal(detail.observed_state, "running");
@@ -187,6 +187,28 @@ describe("game-server lifecycle", () => {
     ).body.settings;
     assert.equal(applied.apply_status, "applied");
     assert.equal(applied.applied_settings.pvp, false);
+  });
+
+  it("lets the control API save settings behind the client's back", async () => {
+    const before = (
+      await api(sim, token, "GET", "/api/v1/gameservers/gs_mc01/settings")
+    ).body.settings;
+    await control(sim, "POST", "/control/gameservers/gs_mc01/settings", {
+      settings: { max_players: 12 },
+    });
+    const stale = await api(
+      sim,
+      token,
+      "PATCH",
+      "/api/v1/gameservers/gs_mc01/settings",
+      { expected_version: before.version, settings: { pvp: false } },
+    );
+    assert.equal(stale.body.error.code, "SETTINGS_VERSION_CONFLICT");
+    const after = (
+      await api(sim, token, "GET", "/api/v1/gameservers/gs_mc01/settings")
+    ).body.settings;
+    assert.equal(after.version, before.version + 1);
+    assert.equal(after.settings.max_players, 12);
   });
 
   it("keeps a file written through the API", async () => {

@@ -310,6 +310,28 @@ export function controlRouter(
     s.failNext = true;
     sendJSON(ctx, 200, { gameserver_id: s.id, fail_next: true });
   });
+  // As if someone else saved the server's settings: a new version, so a
+  // client still holding the old one runs into a conflict.
+  r.post("/control/gameservers/:id/settings", (ctx) => {
+    const s = sim.world.findServer(ctx.params.id);
+    if (!s)
+      throw notFound(
+        "GAMESERVER_NOT_FOUND",
+        "Diesen Spielserver gibt es nicht.",
+      );
+    const body = jsonBody(ctx, { optional: true });
+    const changes = body.settings ?? {};
+    if (typeof changes !== "object" || Array.isArray(changes))
+      throw badRequest("SETTINGS_INVALID", "settings muss ein Objekt sein.");
+    s.settings = { ...s.settings, ...(changes as Record<string, unknown>) };
+    s.settings_version += 1;
+    s.settings_updated_at = sim.world.iso();
+    sendJSON(ctx, 200, {
+      gameserver_id: s.id,
+      version: s.settings_version,
+      settings: s.settings,
+    });
+  });
   r.post("/control/stripe/:id/complete", (ctx) => {
     const body = jsonBody(ctx, { optional: true });
     const s = completeStripe(

@@ -1,4 +1,5 @@
-// Long-running operations: pending → running (with progress) → success | error.
+// Long-running operations: pending → running (with progress in per cent) →
+// success | error.
 import { seqId } from "../core/ids";
 import type { Operation, World } from "./world";
 
@@ -45,7 +46,7 @@ export function startOperation(world: World, spec: OperationSpec): Operation {
     op.status = "running";
     op.retrying = false;
     op.started_at ??= world.iso();
-    op.progress = 0.05;
+    op.progress = 5;
     op.message =
       op.attempt > 1 ? `Versuch ${op.attempt} läuft` : "Wird ausgeführt";
     touch();
@@ -54,7 +55,7 @@ export function startOperation(world: World, spec: OperationSpec): Operation {
     for (let i = 1; i < steps; i++) {
       world.clock.after((spec.durationMs * i) / steps, () => {
         if (op.status !== "running") return;
-        op.progress = Math.round((0.05 + (0.9 * i) / steps) * 100) / 100;
+        op.progress = Math.round(5 + (90 * i) / steps);
         touch();
       });
     }
@@ -62,7 +63,7 @@ export function startOperation(world: World, spec: OperationSpec): Operation {
       const failure = spec.failure?.(op.attempt) ?? null;
       if (failure === null) {
         op.status = "success";
-        op.progress = 1;
+        op.progress = 100;
         op.message = "Abgeschlossen";
         op.finished_at = world.iso();
         touch();
