@@ -9,7 +9,9 @@ const updateHost = buildSetting('TAVONIX_UPDATE_HOST');
 const apiBaseUrl = buildSetting('TAVONIX_API_BASE_URL');
 
 // The shell embeds dist/ and serves it from the root of tavonix://app/, devhost
-// from http://127.0.0.1:<port>/: one script, one style sheet, stable names.
+// from http://127.0.0.1:<port>/: one entry script, one style sheet, stable
+// names. Sections with heavy libraries are split into chunks that load when
+// the section opens, so the sign-in window's script stays small.
 export default defineConfig({
   base: '/',
   plugins: [react()],
@@ -25,9 +27,8 @@ export default defineConfig({
     modulePreload: false,
     rollupOptions: {
       output: {
-        inlineDynamicImports: true,
         entryFileNames: 'assets/app.js',
-        chunkFileNames: 'assets/app.js',
+        chunkFileNames: 'assets/[name].js',
         assetFileNames: (asset) =>
           asset.names.some((name) => name.endsWith('.css'))
             ? 'assets/app.css'

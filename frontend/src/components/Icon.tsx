@@ -22,6 +22,13 @@ import {
   Wallet,
   X,
   Bell,
+  CircleStop,
+  RotateCw,
+  CircleArrowUp,
+  Wrench,
+  ArchiveRestore,
+  Trash2,
+  RefreshCw,
   type LucideIcon,
 } from 'lucide-react';
 
@@ -49,6 +56,13 @@ const icons = {
   shield: ShieldCheck,
   help: CircleHelp,
   info: Info,
+  stop: CircleStop,
+  restart: RotateCw,
+  update: CircleArrowUp,
+  reinstall: Wrench,
+  restore: ArchiveRestore,
+  trash: Trash2,
+  refresh: RefreshCw,
 } satisfies Record<string, LucideIcon>;
 
 export type IconName = keyof typeof icons;

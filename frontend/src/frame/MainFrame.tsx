@@ -55,7 +55,14 @@ export function MainFrame({ profile: sessionProfile, logout }: MainFrameProps) {
     [setSection, openHelp, logout],
   );
 
-  const content = <SectionContent section={section} />;
+  const content = (
+    <SectionContent
+      section={section}
+      servers={board.dashboard?.servers ?? []}
+      selectedServerId={selectedServerId}
+      selectServer={setSelectedServerId}
+    />
+  );
 
   return (
     <div className="main-frame" data-testid="main-frame" data-realtime={realtime.state}>

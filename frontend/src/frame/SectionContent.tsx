@@ -1,11 +1,48 @@
+import { lazy, Suspense } from 'react';
+import type { DashboardServer } from '../bridge/generated/records';
+import { Spinner } from '../components/Spinner';
 import { SectionPlaceholder } from './SectionPlaceholder';
 import type { SectionId } from './sections';
 
+// Loaded when the section first opens: it brings the chart library along.
+const ServersPage = lazy(() => import('../views/servers/ServersPage'));
+
+interface SectionContentProps {
+  section: SectionId;
+  servers: readonly DashboardServer[];
+  selectedServerId: string | null;
+  selectServer: (serverId: string | null) => void;
+}
+
+function SectionLoading() {
+  return (
+    <div className="section-loading" role="status">
+      <Spinner />
+      Bereich wird geladen …
+    </div>
+  );
+}
+
 /** The content root of the visible section. */
-export function SectionContent({ section }: { section: SectionId }) {
+export function SectionContent({
+  section,
+  servers,
+  selectedServerId,
+  selectServer,
+}: SectionContentProps) {
   return (
     <div className="section-root" data-testid={`section-${section}`}>
-      <SectionPlaceholder section={section} />
+      <Suspense fallback={<SectionLoading />}>
+        {section === 'servers' ? (
+          <ServersPage
+            initialServers={servers}
+            selectedId={selectedServerId}
+            onSelect={selectServer}
+          />
+        ) : (
+          <SectionPlaceholder section={section} />
+        )}
+      </Suspense>
     </div>
   );
 }
