@@ -18,9 +18,11 @@ import {
   visibleWindows,
   type X11Window,
 } from "../harness/x11";
-import { signInButtonCentre } from "./signInButton";
+import { serverRowCentre, signInButtonCentre } from "./layout";
 
 const screen = { width: 1920, height: 1080 };
+// A server of the default scenario that the overview's sidebar lists.
+const sidebarServer = "Kreativwelt Hoffmann";
 const titles = /^Tavonix( - (Anmeldung|Freunde))?$/;
 
 async function shown(): Promise<X11Window[]> {
@@ -149,6 +151,7 @@ async function smoke(tray: TrayHost, standInDir: string): Promise<void> {
     const [login] = await shown();
     await painted(login);
     const button = await signInButtonCentre();
+    const serverRow = await serverRowCentre(sidebarServer);
 
     // The page may still be booting at the first click; a click on the waiting button does nothing.
     // A click while the page still boots does nothing, and WebKit may wrap the
@@ -192,6 +195,19 @@ async function smoke(tray: TrayHost, standInDir: string): Promise<void> {
     expectSize(overview, 1440, 900);
     await painted(overview);
     await screenshot(overview, path.join(artifactsDir, "smoke-overview.png"));
+
+    // A server opened from the sidebar, at the start size and at the smallest.
+    await click(overview, serverRow.x, serverRow.y);
+    await sleep(4000);
+    await screenshot(overview, path.join(artifactsDir, "smoke-server.png"));
+    await moveAndResize(overview, 0, 0, 1120, 700);
+    await sleep(2000);
+    const [smallest] = (await shown()).filter((w) => w.title === "Tavonix");
+    expectSize(smallest, 1120, 700);
+    await screenshot(
+      smallest,
+      path.join(artifactsDir, "smoke-server-smallest.png"),
+    );
 
     await tray.click("Tavonix beenden");
     assert.equal(
