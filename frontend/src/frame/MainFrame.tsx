@@ -61,6 +61,7 @@ export function MainFrame({ profile: sessionProfile, logout }: MainFrameProps) {
       servers={board.dashboard?.servers ?? []}
       selectedServerId={selectedServerId}
       selectServer={setSelectedServerId}
+      onServersListed={board.mergeServers}
     />
   );
 

@@ -1,5 +1,5 @@
 import { lazy, Suspense } from 'react';
-import type { DashboardServer } from '../bridge/generated/records';
+import type { DashboardServer, GameserverSummary } from '../bridge/generated/records';
 import { Spinner } from '../components/Spinner';
 import { SectionPlaceholder } from './SectionPlaceholder';
 import type { SectionId } from './sections';
@@ -12,6 +12,7 @@ interface SectionContentProps {
   servers: readonly DashboardServer[];
   selectedServerId: string | null;
   selectServer: (serverId: string | null) => void;
+  onServersListed: (servers: readonly GameserverSummary[]) => void;
 }
 
 function SectionLoading() {
@@ -29,6 +30,7 @@ export function SectionContent({
   servers,
   selectedServerId,
   selectServer,
+  onServersListed,
 }: SectionContentProps) {
   return (
     <div className="section-root" data-testid={`section-${section}`}>
@@ -38,6 +40,7 @@ export function SectionContent({
             initialServers={servers}
             selectedId={selectedServerId}
             onSelect={selectServer}
+            onServersListed={onServersListed}
           />
         ) : (
           <SectionPlaceholder section={section} />

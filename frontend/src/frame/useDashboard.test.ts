@@ -63,4 +63,36 @@ describe('useDashboard', () => {
     expect(result.current.error).toBe('');
     expect(result.current.dashboard).toMatchObject({ loaded_at: 'second' });
   });
+
+  it("takes a fresh server list's state and keeps the dashboard's own extras", async () => {
+    const game = { name: 'Valheim' };
+    const metrics = { players_current: 3 };
+    load.mockResolvedValue({
+      servers: [
+        {
+          id: 's1',
+          name: 'Alpha',
+          observed_state: 'stopped',
+          online: false,
+          game,
+          runtime_metrics: metrics,
+        },
+        { id: 's2', name: 'Beta', observed_state: 'running', online: true },
+      ],
+      loaded_at: 'x',
+    } as never);
+    const { result } = renderHook(() => useDashboard());
+    await act(async () => undefined);
+
+    act(() =>
+      result.current.mergeServers([
+        { id: 's1', name: 'Alpha', observed_state: 'running', online: true },
+        { id: 's3', name: 'Neu', observed_state: 'stopped', online: false },
+      ] as never),
+    );
+    expect(result.current.dashboard?.servers).toMatchObject([
+      { id: 's1', observed_state: 'running', online: true, game, runtime_metrics: metrics },
+      { id: 's2', observed_state: 'running', online: true },
+    ]);
+  });
 });

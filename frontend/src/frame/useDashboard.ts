@@ -2,7 +2,9 @@ import { useCallback, useEffect, useState } from 'react';
 import * as DashboardService from '../bridge/generated/DashboardService';
 import {
   DashboardData,
+  type DashboardServer,
   type FriendSummary,
+  type GameserverSummary,
   type RealtimeSnapshot,
 } from '../bridge/generated/records';
 
@@ -16,6 +18,22 @@ export interface Dashboard {
   reload: () => void;
   applySnapshot: (snapshot: RealtimeSnapshot) => void;
   replaceFriends: (friends: FriendSummary[]) => void;
+  mergeServers: (servers: readonly GameserverSummary[]) => void;
+}
+
+// What a fresh server list may change on the dashboard's servers; the
+// dashboard's own extras (game, metrics, connection) stay.
+function mergedServer(known: DashboardServer, listed: GameserverSummary): DashboardServer {
+  return {
+    ...known,
+    name: listed.name,
+    region: listed.region,
+    desired_state: listed.desired_state,
+    observed_state: listed.observed_state,
+    online: listed.online,
+    last_observed_at: listed.last_observed_at,
+    updated_at: listed.updated_at,
+  };
 }
 
 /** The overview data of the main window, kept current by realtime snapshots. */
@@ -66,5 +84,21 @@ export function useDashboard(): Dashboard {
     setDashboard((current) => (current ? { ...current, friends } : current));
   }, []);
 
-  return { dashboard, loading, error, reload, applySnapshot, replaceFriends };
+  const mergeServers = useCallback((listed: readonly GameserverSummary[]) => {
+    setDashboard((current) => {
+      if (!current) return current;
+      const byId = new Map(listed.map((server) => [server.id, server]));
+      let changed = false;
+      const servers = current.servers.map((known) => {
+        const update = byId.get(known.id);
+        if (!update) return known;
+        const next = mergedServer(known, update);
+        changed ||= JSON.stringify(next) !== JSON.stringify(known);
+        return next;
+      });
+      return changed ? { ...current, servers } : current;
+    });
+  }, []);
+
+  return { dashboard, loading, error, reload, applySnapshot, replaceFriends, mergeServers };
 }

@@ -1,4 +1,4 @@
-import type { DashboardServer } from '../../bridge/generated/records';
+import type { DashboardServer, GameserverSummary } from '../../bridge/generated/records';
 import { Icon } from '../../components/Icon';
 import { Spinner } from '../../components/Spinner';
 import { ServerCatalogue } from './ServerCatalogue';
@@ -11,11 +11,18 @@ export interface ServersPageProps {
   initialServers: readonly DashboardServer[];
   selectedId: string | null;
   onSelect: (serverId: string | null) => void;
+  /** Every fresh list, so the frame's own server list follows state changes. */
+  onServersListed?: (servers: readonly GameserverSummary[]) => void;
 }
 
 /** "Meine Server": the catalogue, or the manager once a server is chosen. */
-export default function ServersPage({ initialServers, selectedId, onSelect }: ServersPageProps) {
-  const page = useServersPage(initialServers, selectedId, onSelect);
+export default function ServersPage({
+  initialServers,
+  selectedId,
+  onSelect,
+  onServersListed,
+}: ServersPageProps) {
+  const page = useServersPage(initialServers, selectedId, onSelect, onServersListed);
 
   return (
     <div className="servers-page" data-testid="servers-page">

@@ -36,6 +36,7 @@ export function useServersPage(
   initialServers: readonly DashboardServer[],
   selectedId: string | null,
   select: (serverId: string | null) => void,
+  onListed?: (servers: readonly GameserverSummary[]) => void,
 ): ServersPage {
   const [listed, setListed] = useState<GameserverSummary[] | null>(null);
   const [storedDetail, setStoredDetail] = useState<GameserverDetail | null>(null);
@@ -65,10 +66,11 @@ export function useServersPage(
   const storeList = useCallback(
     (servers: GameserverSummary[]) => {
       setListed(servers);
+      onListed?.(servers);
       const current = selectedRef.current;
       if (current && !servers.some((server) => server.id === current)) select(null);
     },
-    [select],
+    [select, onListed],
   );
 
   const fetchList = useCallback(() => {
