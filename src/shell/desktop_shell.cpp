@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -49,6 +50,11 @@ DesktopShell::DesktopShell(bridge::Registry& registry, ShellOptions options)
   if (icon_ != nullptr) gtk_window_set_default_icon(icon_);
   context_ = webkit_web_context_new();
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The interface is German whatever the session's locale; WebKit would
+  // otherwise take the language from LANG, which may be "C", and pages that
+  // format by the browser's language refuse that tag.
+  static constexpr std::array<const char*, 2> languages{"de-DE", nullptr};
+  webkit_web_context_set_preferred_languages(context_, languages.data());
   registerAssetScheme(context_, options_.assets);
   WebKitWebView* first = nullptr;
   for (std::size_t i = 0; i < windowSpecs.size(); ++i) {

@@ -126,5 +126,17 @@ TEST(DesktopWindow, PagesStayOnTheAppOriginAndWebLinksGoToTheBrowser) {
   EXPECT_EQ(shared.opener.snapshot().size(), 1u);
 }
 
+// Whatever LANG says (often "C" on servers and in CI), pages see the
+// interface's language, and formatting by it works.
+TEST(DesktopWindow, PagesSeeGermanAsTheirLanguage) {
+  WebKitWebView* view = sharedShell().shell->window("friends").webView();
+  ASSERT_TRUE(waitForPage(view));
+  EXPECT_EQ(
+      runInPage(
+          view,
+          "return navigator.language + ' ' + new Intl.NumberFormat(navigator.language).format(1234.5);"),
+      "de-DE 1.234,5");
+}
+
 }  // namespace
 }  // namespace tavonix::shell

@@ -1,6 +1,7 @@
 import { lazy, Suspense } from 'react';
 import type { DashboardServer, GameserverSummary } from '../bridge/generated/records';
 import { Spinner } from '../components/Spinner';
+import { SectionBoundary } from './SectionBoundary';
 import { SectionPlaceholder } from './SectionPlaceholder';
 import type { SectionId } from './sections';
 
@@ -34,18 +35,20 @@ export function SectionContent({
 }: SectionContentProps) {
   return (
     <div className="section-root" data-testid={`section-${section}`}>
-      <Suspense fallback={<SectionLoading />}>
-        {section === 'servers' ? (
-          <ServersPage
-            initialServers={servers}
-            selectedId={selectedServerId}
-            onSelect={selectServer}
-            onServersListed={onServersListed}
-          />
-        ) : (
-          <SectionPlaceholder section={section} />
-        )}
-      </Suspense>
+      <SectionBoundary key={section}>
+        <Suspense fallback={<SectionLoading />}>
+          {section === 'servers' ? (
+            <ServersPage
+              initialServers={servers}
+              selectedId={selectedServerId}
+              onSelect={selectServer}
+              onServersListed={onServersListed}
+            />
+          ) : (
+            <SectionPlaceholder section={section} />
+          )}
+        </Suspense>
+      </SectionBoundary>
     </div>
   );
 }
