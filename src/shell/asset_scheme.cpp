@@ -77,6 +77,13 @@ void serve(WebKitURISchemeRequest* request, const AssetLookup& assets) {
   g_bytes_unref(bytes);
 }
 
+// "scheme://host[:port]" of a URL setting, without its path.
+std::string_view originOf(std::string_view url) {
+  const auto authority = url.find("://");
+  if (authority == std::string_view::npos) return url;
+  return url.substr(0, url.find('/', authority + 3));
+}
+
 }  // namespace
 
 AssetLookup resourceAssets(std::string root) {
@@ -125,11 +132,12 @@ std::string_view mimeTypeFor(std::string_view path) {
 }
 
 std::string contentSecurityPolicy() {
-  // Own scripts and styles only; pictures may come from the web and the
-  // customer API (avatars, covers); connections only as the voice media layer
-  // needs them. Everything else stays on the app's own origin.
+  // Own scripts and styles only; pictures may come from the web, the
+  // customer API (avatars) and the platform's site (game icons and covers;
+  // named for builds whose hosts are not HTTPS); connections only as the
+  // voice media layer needs them. Everything else stays on the app's origin.
   return "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' https: data: " +
-         std::string(build::apiBaseURL) +
+         std::string(build::apiBaseURL) + " " + std::string(originOf(build::shopURL)) +
          "; font-src 'self' data:; connect-src 'self' wss: https:; object-src 'none'; base-uri 'self'; "
          "form-action 'none'; frame-ancestors 'none'";
 }

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/desktop_session.hpp"
+#include "tavonix/build_config.hpp"
 
 namespace tavonix::shell {
 namespace {
@@ -67,6 +72,19 @@ TEST(AssetScheme, ServesFilesWithTypeAndPolicyAndRefusesTheRest) {
   EXPECT_EQ(fetchLine("/"), "200 text/html; charset=utf-8 true");
   EXPECT_EQ(fetchLine("/missing.js").substr(0, 4), "404 ");
   EXPECT_EQ(fetchLine("/assets/").substr(0, 4), "404 ");
+}
+
+TEST(AssetScheme, PicturesMayComeFromThePlatformsSiteAndAPI) {
+  const std::string policy = contentSecurityPolicy();
+  const auto from = policy.find("img-src ");
+  ASSERT_NE(from, std::string::npos);
+  std::istringstream directive(policy.substr(from, policy.find(';', from) - from));
+  const std::vector<std::string> sources{std::istream_iterator<std::string>(directive), {}};
+  std::string site(build::shopURL);
+  site.erase(site.find('/', site.find("://") + 3));
+  for (const std::string& expected : {std::string(build::apiBaseURL), site}) {
+    EXPECT_NE(std::ranges::find(sources, expected), sources.end()) << expected;
+  }
 }
 
 TEST(AssetScheme, TheProgramCarriesAFrontEndAndItsIcons) {
