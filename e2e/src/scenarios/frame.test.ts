@@ -1,7 +1,11 @@
 import assert from "node:assert/strict";
+import path from "node:path";
 import { after, before, beforeEach, test } from "node:test";
+import type { Locator, Page } from "playwright-core";
+import { expectAccessible } from "../harness/axe";
 import { onStage } from "../harness/browser";
 import { accessTokenFor, serverNames } from "../harness/customer";
+import { artifactsDir } from "../harness/paths";
 import { control, Simulator } from "../harness/simulator";
 import { until, untilText, visible } from "../harness/wait";
 import { openMain, ownPresence, signIn } from "./flows";
@@ -60,6 +64,7 @@ test("the main window lists the servers and shows the own profile and presence",
       ownPresence(main),
       presenceLabels[status] ?? "Verbunden",
     );
+    await expectAccessible(main, "the main window's home section");
   }));
 
 test("a presence change on the platform reaches the account block and the profile chip", () =>
@@ -124,4 +129,88 @@ test("the friends window opens behind the session gate", () =>
     await signIn(stage);
     const friends = await stage.open("friends");
     await visible("the friends window", friends.getByTestId("friends-window"));
+    await expectAccessible(friends, "the friends window");
+  }));
+
+function isFocused(locator: Locator): Promise<boolean> {
+  return locator.evaluate((element) => element === document.activeElement);
+}
+
+async function expectFocused(what: string, locator: Locator): Promise<void> {
+  await until(`focus on ${what}`, () => isFocused(locator), true);
+}
+
+async function tabStaysIn(page: Page, dialog: Locator, presses: number) {
+  for (let press = 0; press < presses; press += 1) {
+    await page.keyboard.press(press % 2 ? "Shift+Tab" : "Tab");
+    assert.ok(
+      await dialog.evaluate((element) =>
+        element.contains(document.activeElement),
+      ),
+      `focus left the dialog after ${press + 1} presses`,
+    );
+  }
+}
+
+test("menus and dialogs work from the keyboard and pass the accessibility checks", () =>
+  onStage("frame-keyboard", async (stage) => {
+    await signIn(stage);
+    const main = await openMain(stage);
+    const menuButton = (label: string) =>
+      main
+        .getByRole("navigation", { name: "Menü" })
+        .getByRole("button", { name: label, exact: true });
+
+    await menuButton("Hilfe").focus();
+    await main.keyboard.press("ArrowDown");
+    await expectFocused(
+      "the first entry",
+      main.getByRole("menuitem", { name: "Tavonix-Hilfe" }),
+    );
+    await main.keyboard.press("ArrowLeft");
+    await expectFocused(
+      "the neighbouring menu's first entry",
+      main.getByRole("menuitem", { name: "Meine Gameserver" }),
+    );
+    await main.keyboard.press("ArrowRight");
+    await expectAccessible(main, "the open Hilfe menu");
+    await main.screenshot({ path: path.join(artifactsDir, "frame-menu.png") });
+
+    await main.keyboard.press("Enter");
+    const help = main.getByRole("dialog", { name: "Tavonix Hilfe" });
+    await visible("the help dialog", help);
+    await expectFocused(
+      "the help's close button",
+      help.getByRole("button", { name: "Hilfe schließen" }),
+    );
+    await tabStaysIn(main, help, 3);
+    await expectAccessible(main, "the help dialog");
+    await main.screenshot({ path: path.join(artifactsDir, "frame-help.png") });
+    await main.keyboard.press("Escape");
+    await until("the help dialog closed", () => help.count(), 0);
+    await expectFocused("the Hilfe menu button", menuButton("Hilfe"));
+
+    await main.keyboard.press("ArrowUp");
+    await expectFocused(
+      "the last entry",
+      main.getByRole("menuitem", { name: "Gameserver-Angebot" }),
+    );
+    await main.keyboard.press("i");
+    await main.keyboard.press("Enter");
+    const about = main.getByRole("dialog", { name: "Info über Tavonix" });
+    await visible("the about dialog", about);
+    await expectAccessible(main, "the about dialog");
+    await main.keyboard.press("Escape");
+    await until("the about dialog closed", () => about.count(), 0);
+
+    const walletChip = main.getByTestId("wallet-chip");
+    await walletChip.focus();
+    await main.keyboard.press("Enter");
+    const wallet = main.getByRole("dialog", { name: "Guthaben & Rechnungen" });
+    await visible("the wallet dialog", wallet);
+    await tabStaysIn(main, wallet, 5);
+    await expectAccessible(main, "the wallet dialog");
+    await main.keyboard.press("Escape");
+    await until("the wallet dialog closed", () => wallet.count(), 0);
+    await expectFocused("the wallet chip", walletChip);
   }));

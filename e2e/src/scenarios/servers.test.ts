@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, beforeEach, test } from "node:test";
+import { expectAccessible } from "../harness/axe";
 import { onStage } from "../harness/browser";
 import { artifactsDir } from "../harness/paths";
 import { control, Simulator } from "../harness/simulator";
@@ -48,12 +49,22 @@ test("a server opened from the sidebar starts and reaches online through realtim
   onStage("server-start", async (stage) => {
     await signIn(stage);
     const main = await openMain(stage);
+    await main
+      .getByTestId("sidebar")
+      .getByRole("button", { name: /^GAMESERVER/ })
+      .click();
+    await visible(
+      "the catalogue's cards",
+      main.getByRole("region", { name: "Serverkatalog" }).getByText(serverName),
+    );
+    await expectAccessible(main, "the server catalogue");
     await openServerFromSidebar(main, serverName);
     await until(
       "the status in the header",
       async () => (await detailHeader(main).innerText()).includes("Gestoppt"),
       true,
     );
+    await expectAccessible(main, "the Übersicht tab");
 
     await main.getByRole("button", { name: "Server starten" }).click();
     await visible(
@@ -84,6 +95,7 @@ test("a server opened from the sidebar starts and reaches online through realtim
       async () => (await row.innerText()).includes("Abgeschlossen"),
       true,
     );
+    await expectAccessible(main, "the Aktivität tab");
     await main.screenshot({
       path: path.join(artifactsDir, "servers-activity.png"),
     });
@@ -100,6 +112,7 @@ test("a backup is created and an older one restored after the question", () =>
 
     await main.getByRole("button", { name: "Backup erstellen" }).click();
     await until("the backups after creating one", () => rows.count(), 3);
+    await expectAccessible(main, "the Backups tab");
     await main.screenshot({
       path: path.join(artifactsDir, "servers-backups.png"),
     });
@@ -109,6 +122,8 @@ test("a backup is created and an older one restored after the question", () =>
       .last()
       .getByRole("button", { name: "Wiederherstellen" });
     await restorable.click();
+    await visible("the confirmation", main.getByRole("alertdialog"));
+    await expectAccessible(main, "the confirmation dialog");
     await confirmDialog(
       main,
       "Dieses Backup wirklich wiederherstellen? Die aktuellen Serverdaten werden dabei überschrieben.",
@@ -134,6 +149,7 @@ test("a changed setting is saved, and a version conflict is explained", () =>
     await openTab(main, "Einstellungen");
     const players = main.getByLabel("Maximale Spieler", { exact: false });
     await visible("the players field", players);
+    await expectAccessible(main, "the Einstellungen tab");
 
     await players.fill("14");
     const save = main.getByRole("button", { name: /Änderungen speichern/ });

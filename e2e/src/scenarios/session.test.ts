@@ -1,5 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, beforeEach, test } from "node:test";
+import { expectAccessible } from "../harness/axe";
 import { openedURIs } from "../harness/browserStandIn";
 import { onStage } from "../harness/browser";
 import {
@@ -34,14 +35,22 @@ test("signing in from the login window reaches the signed-in mode", () =>
       () => stage.devhost.visibleWindows(),
       ["auth"],
     );
+    await expectAccessible(auth, "the login screen");
+    // The sign-in button is the first stop, before the window buttons.
+    await auth.keyboard.press("Tab");
+    assert.equal(
+      await auth.evaluate(() => document.activeElement?.textContent?.trim()),
+      signInLabel,
+    );
 
-    await auth.getByRole("button", { name: signInLabel }).click();
+    await auth.keyboard.press("Enter");
 
     await untilText(
       "the login window's confirmation",
       auth.getByTestId("login-confirmation"),
       "Anmeldung erfolgreich …",
     );
+    await expectAccessible(auth, "the sign-in confirmation");
     await expectSignedInWindows(stage);
     const opened = openedURIs(stage.devhost.standInDir);
     assert.equal(

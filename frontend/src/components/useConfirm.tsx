@@ -1,11 +1,5 @@
-import {
-  useCallback,
-  useEffect,
-  useRef,
-  useState,
-  type KeyboardEvent,
-  type ReactNode,
-} from 'react';
+import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { useDialogFocus } from './useDialogFocus';
 import './confirmDialog.css';
 
 interface Pending {
@@ -66,46 +60,30 @@ interface ConfirmDialogProps {
 
 function ConfirmDialog({ message, confirmLabel, onAnswer }: ConfirmDialogProps) {
   const cancelRef = useRef<HTMLButtonElement>(null);
-  const confirmRef = useRef<HTMLButtonElement>(null);
-
-  // Focus starts on the safe answer and returns where it was on close.
-  useEffect(() => {
-    const previous = document.activeElement as HTMLElement | null;
-    cancelRef.current?.focus();
-    return () => previous?.focus?.();
-  }, []);
-
-  const onKeyDown = (event: KeyboardEvent) => {
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      event.stopPropagation();
-      onAnswer(false);
-    } else if (event.key === 'Tab') {
-      event.preventDefault();
-      const next = document.activeElement === cancelRef.current ? confirmRef : cancelRef;
-      next.current?.focus();
-    }
-  };
+  // Focus starts on the safe answer; Escape declines.
+  const { dialogRef, onKeyDown } = useDialogFocus<HTMLDivElement>(() => onAnswer(false), cancelRef);
 
   return (
-    <div className="confirm-backdrop" onKeyDown={onKeyDown}>
+    <div
+      className="confirm-backdrop"
+      // Keeps focus in the dialog when the backdrop is pressed.
+      onMouseDown={(event) => event.target === event.currentTarget && event.preventDefault()}
+    >
       <div
+        ref={dialogRef}
         className="confirm-dialog"
         role="alertdialog"
         aria-modal="true"
         aria-labelledby="confirm-dialog-message"
+        tabIndex={-1}
+        onKeyDown={onKeyDown}
       >
         <p id="confirm-dialog-message">{message}</p>
         <div className="confirm-actions">
           <button ref={cancelRef} type="button" className="btn" onClick={() => onAnswer(false)}>
             Abbrechen
           </button>
-          <button
-            ref={confirmRef}
-            type="button"
-            className="btn btn-danger"
-            onClick={() => onAnswer(true)}
-          >
+          <button type="button" className="btn btn-danger" onClick={() => onAnswer(true)}>
             {confirmLabel}
           </button>
         </div>

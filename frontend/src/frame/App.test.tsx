@@ -175,6 +175,18 @@ describe('main frame', () => {
     expect(screen.getByRole('dialog', { name: 'Guthaben & Rechnungen' })).toBeInTheDocument();
   });
 
+  it('closes the wallet dialog with Escape and returns focus to the wallet chip', async () => {
+    await renderApp();
+    const chip = screen.getByTestId('wallet-chip');
+    chip.focus();
+    fireEvent.click(chip);
+    const wallet = screen.getByRole('dialog', { name: 'Guthaben & Rechnungen' });
+    expect(within(wallet).getByRole('button', { name: 'Guthaben schließen' })).toHaveFocus();
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(chip).toHaveFocus();
+  });
+
   it('navigates from menus, sidebar and server rows', async () => {
     await renderApp();
     const menus = screen.getByRole('navigation', { name: 'Menü' });

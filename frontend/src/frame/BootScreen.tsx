@@ -8,11 +8,13 @@ export function BootScreen({ mode }: { mode: WindowMode }) {
   return (
     <div className="screen" data-testid="boot-screen">
       {mode === 'auth' && <LoginTitleBar />}
-      <div className="boot-body" role="status">
+      <main className="boot-body">
         <AppIcon size={72} className="boot-icon" />
         <Spinner size="large" />
-        <p className="boot-text">Tavonix wird vorbereitet …</p>
-      </div>
+        <p className="boot-text" role="status">
+          Tavonix wird vorbereitet …
+        </p>
+      </main>
     </div>
   );
 }

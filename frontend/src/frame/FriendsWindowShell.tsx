@@ -17,9 +17,9 @@ export function FriendsWindowShell({ profile: sessionProfile }: { profile: Accou
         <span className="friends-window-name">{name}</span>
         <WindowControls />
       </header>
-      <div className="friends-window-body">
+      <main className="friends-window-body">
         <SectionPlaceholder section="friends" />
-      </div>
+      </main>
     </div>
   );
 }

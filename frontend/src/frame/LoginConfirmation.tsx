@@ -4,10 +4,12 @@ import './screens.css';
 export function LoginConfirmation() {
   return (
     <div className="screen" data-testid="login-confirmation">
-      <div className="boot-body" role="status">
+      <main className="boot-body">
         <AppIcon size={72} className="boot-icon" />
-        <p className="boot-text">Anmeldung erfolgreich …</p>
-      </div>
+        <p className="boot-text" role="status">
+          Anmeldung erfolgreich …
+        </p>
+      </main>
     </div>
   );
 }

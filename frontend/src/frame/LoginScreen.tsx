@@ -16,7 +16,6 @@ interface LoginScreenProps {
 export function LoginScreen({ mode, pending, error, onLogin, onRetry }: LoginScreenProps) {
   return (
     <div className="screen login-screen" data-testid="login-screen">
-      {mode === 'auth' && <LoginTitleBar />}
       <div className="login-glow login-glow-blue" aria-hidden="true" />
       <div className="login-glow login-glow-magenta" aria-hidden="true" />
       <main className="login-body">
@@ -73,6 +72,8 @@ export function LoginScreen({ mode, pending, error, onLogin, onRetry }: LoginScr
         <span aria-hidden="true">•</span>
         <span>Ein Produkt von Halvenkor</span>
       </footer>
+      {/* Last in the focus order, so Tab reaches the sign-in button first; drawn on top. */}
+      {mode === 'auth' && <LoginTitleBar />}
     </div>
   );
 }

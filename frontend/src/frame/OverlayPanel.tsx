@@ -1,5 +1,6 @@
-import type { ReactNode } from 'react';
+import { useId, type ReactNode } from 'react';
 import { Icon } from '../components/Icon';
+import { useDialogFocus } from '../components/useDialogFocus';
 import './overlayPanel.css';
 
 interface OverlayPanelProps {
@@ -9,20 +10,30 @@ interface OverlayPanelProps {
   children?: ReactNode;
 }
 
-/** Modal panel over a backdrop; pressing the backdrop itself closes it. */
+/** Modal panel over a backdrop; pressing the backdrop itself or Escape closes it. */
 export function OverlayPanel({ title, closeLabel, onClose, children }: OverlayPanelProps) {
+  const { dialogRef, onKeyDown } = useDialogFocus<HTMLElement>(onClose);
+  const titleId = useId();
   return (
     <div
       className="overlay-backdrop"
       onMouseDown={(event) => event.target === event.currentTarget && onClose()}
     >
-      <section className="overlay-panel" role="dialog" aria-modal="true" aria-label={title}>
-        <header className="overlay-head">
-          <h2>{title}</h2>
+      <section
+        ref={dialogRef}
+        className="overlay-panel"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        tabIndex={-1}
+        onKeyDown={onKeyDown}
+      >
+        <div className="overlay-head">
+          <h2 id={titleId}>{title}</h2>
           <button type="button" className="icon-button" aria-label={closeLabel} onClick={onClose}>
             <Icon name="close" />
           </button>
-        </header>
+        </div>
         {children}
       </section>
     </div>

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { AppIcon } from '../components/AppIcon';
 import type { FrameActions } from './frameActions';
+import { TitleMenu, type MenuRequest } from './TitleMenu';
 import { WindowControls } from './WindowControls';
 import { titleMenus, type MenuAction } from './titleMenus';
 import './titleBar.css';
@@ -14,7 +15,8 @@ function run(action: MenuAction, actions: FrameActions) {
 
 /** Brand, menus and window controls; only the empty middle moves the window. */
 export function TitleBar({ actions }: { actions: FrameActions }) {
-  const [openMenu, setOpenMenu] = useState<string | null>(null);
+  const [openMenu, setOpenMenu] = useState<{ index: number; request: MenuRequest } | null>(null);
+  const close = () => setOpenMenu(null);
 
   return (
     <header className="title-bar">
@@ -23,45 +25,28 @@ export function TitleBar({ actions }: { actions: FrameActions }) {
         <span>Tavonix</span>
       </div>
       <nav className="title-menus" aria-label="Menü">
-        {titleMenus.map((menu) => {
-          const open = openMenu === menu.label;
-          return (
-            <div
-              key={menu.label}
-              className="title-menu"
-              onMouseLeave={() => open && setOpenMenu(null)}
-            >
-              <button
-                type="button"
-                className="title-menu-button"
-                aria-haspopup="menu"
-                aria-expanded={open}
-                data-open={open}
-                onClick={() => setOpenMenu(open ? null : menu.label)}
-              >
-                {menu.label}
-              </button>
-              {open && (
-                <div className="title-menu-list" role="menu" aria-label={menu.label}>
-                  {menu.entries.map((entry) => (
-                    <button
-                      key={entry.label}
-                      type="button"
-                      role="menuitem"
-                      className="title-menu-entry"
-                      onClick={() => {
-                        setOpenMenu(null);
-                        run(entry.action, actions);
-                      }}
-                    >
-                      {entry.label}
-                    </button>
-                  ))}
-                </div>
-              )}
-            </div>
-          );
-        })}
+        {titleMenus.map((menu, index) => (
+          <TitleMenu
+            key={menu.label}
+            menu={menu}
+            request={openMenu?.index === index ? openMenu.request : null}
+            onOpen={(focus) => setOpenMenu({ index, request: { focus } })}
+            onToggle={() =>
+              setOpenMenu(openMenu?.index === index ? null : { index, request: { focus: 'none' } })
+            }
+            onClose={close}
+            onNeighbour={(step) =>
+              setOpenMenu({
+                index: (index + step + titleMenus.length) % titleMenus.length,
+                request: { focus: 'first' },
+              })
+            }
+            onChoose={(action) => {
+              close();
+              run(action, actions);
+            }}
+          />
+        ))}
       </nav>
       <div className="title-drag" data-tavonix-region="caption" />
       <div className="title-controls">

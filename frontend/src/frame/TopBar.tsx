@@ -44,7 +44,7 @@ export function TopBar({
   const own = ownPresenceLabel(dashboard?.self_presence);
   const name = profileName(profile);
   return (
-    <header className="top-bar">
+    <div className="top-bar">
       <nav className="top-tabs" aria-label="Hauptbereiche">
         {tabs.map((tab) => {
           const active = section === tab.id;
@@ -100,6 +100,6 @@ export function TopBar({
           </div>
         </div>
       </div>
-    </header>
+    </div>
   );
 }
