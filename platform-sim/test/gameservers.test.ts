@@ -213,7 +213,8 @@ describe("game-server lifecycle", () => {
 
   it("keeps a file written through the API", async () => {
     const write = {
-      content: "motd=Hallo Welt\n",
+      // The file's bytes, as Base64.
+      content: Buffer.from("motd=Hallo Welt\n", "utf8").toString("base64"),
       idempotency_key: "tavonix-00000000000000000000000000000001",
       path: "notes/../server.properties",
       root: "server",

@@ -106,6 +106,33 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   registry.bind<&ServerService::UpdateSettings>("ServerService", "UpdateSettings", &servers_);
   registry.bind<&ServerService::Operations>("ServerService", "Operations", &servers_);
   registry.bind<&ServerService::AllOperations>("ServerService", "AllOperations", &servers_);
+  registry.bind<&ServerService::Admins>("ServerService", "Admins", &servers_);
+  registry.bind<&ServerService::UpdateAdmins>("ServerService", "UpdateAdmins", &servers_);
+  registry.bind<&ServerService::Console>("ServerService", "Console", &servers_);
+  registry.bind<&ServerService::RefreshConsole>("ServerService", "RefreshConsole", &servers_);
+  registry.bind<&ServerService::SendConsoleCommand>("ServerService", "SendConsoleCommand", &servers_);
+  registry.bind<&ServerService::FileRoots>("ServerService", "FileRoots", &servers_);
+  registry.bind<&ServerService::Files>("ServerService", "Files", &servers_);
+  registry.bind<&ServerService::ReadFile>("ServerService", "ReadFile", &servers_);
+  registry.bind<&ServerService::DownloadFile>("ServerService", "DownloadFile", &servers_);
+  registry.bind<&ServerService::WriteFile>("ServerService", "WriteFile", &servers_);
+  registry.bind<&ServerService::MakeDirectory>("ServerService", "MakeDirectory", &servers_);
+  registry.bind<&ServerService::RenameFile>("ServerService", "RenameFile", &servers_);
+  registry.bind<&ServerService::DeleteFile>("ServerService", "DeleteFile", &servers_);
+  registry.bind<&ServerService::Logs>("ServerService", "Logs", &servers_);
+  registry.bind<&ServerService::RefreshLogs>("ServerService", "RefreshLogs", &servers_);
+  registry.bind<&ServerService::DownloadLogs>("ServerService", "DownloadLogs", &servers_);
+  registry.bind<&ServerService::Mods>("ServerService", "Mods", &servers_);
+  registry.bind<&ServerService::SetModEnabled>("ServerService", "SetModEnabled", &servers_);
+  registry.bind<&ServerService::DeleteMod>("ServerService", "DeleteMod", &servers_);
+  registry.bind<&ServerService::PasswordStatus>("ServerService", "PasswordStatus", &servers_);
+  registry.bind<&ServerService::UpdatePassword>("ServerService", "UpdatePassword", &servers_);
+  registry.bind<&ServerService::SFTP>("ServerService", "SFTP", &servers_);
+  registry.bind<&ServerService::SetSFTPKey>("ServerService", "SetSFTPKey", &servers_);
+  registry.bind<&ServerService::EnableManagedSFTP>("ServerService", "EnableManagedSFTP", &servers_);
+  registry.bind<&ServerService::DisableSFTP>("ServerService", "DisableSFTP", &servers_);
+  registry.bind<&ServerService::DownloadSFTPKey>("ServerService", "DownloadSFTPKey", &servers_);
+  registry.bind<&ServerService::SFTPPassword>("ServerService", "SFTPPassword", &servers_);
 
   // 10 CommerceService to 13 UpdateService: each binds its methods here, and those
   // with a shutdown hook add it right after them, so hooks run in reverse table order.

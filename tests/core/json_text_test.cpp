@@ -42,6 +42,33 @@ TEST(JsonParseTest, EmptyInputIsEndOfInput) {
   }
 }
 
+TEST(JsonParseTest, ErrorsDoNotQuoteTheInput) {
+  // Answers carry passwords and keys; a parse error names the fault, not the text.
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"{\"value\":\"s3cret-pw\n\"}",
+       "invalid JSON: parse error at line 2, column 0: syntax error while parsing value - invalid string: "
+       "control character U+000A (LF) must be escaped to \\u000A or \\n"},
+      {"{\"value\":s3cret-pw}",
+       "invalid JSON: parse error at line 1, column 10: syntax error while parsing value - invalid literal"},
+      {"{\"value\":\"it's; expected s3cret\t\"}",
+       "invalid JSON: parse error at line 1, column 32: syntax error while parsing value - invalid string: "
+       "control character U+0009 (HT) must be escaped to \\u0009 or \\t"},
+      {"{s3cret-pw:1}",
+       "invalid JSON: parse error at line 1, column 2: syntax error while parsing object key - "
+       "invalid literal; expected string literal"},
+  };
+  for (const Case& c : cases) {
+    const auto value = parse(c.text, Trailing::Ignore);
+    ASSERT_FALSE(value) << c.text;
+    EXPECT_EQ(value.error().text(), c.error);
+    EXPECT_EQ(value.error().text().find("s3cret"), std::string::npos);
+  }
+}
+
 TEST(JsonParseTest, RefusesHostileNesting) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   EXPECT_FALSE(parse(deep, Trailing::Reject));

@@ -2,76 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "api/api_error.hpp"
 #include "core/json/record.hpp"
+#include "services/server_fixture.hpp"
 #include "support/endpoint_case.hpp"
-#include "support/fake_server.hpp"
 
 namespace tavonix::services {
 namespace {
 
+using namespace server_test;
 using testing::asJSON;
-
-struct Answer {
-  int status = 200;
-  std::string body;
-  std::string contentType = "application/json";
-};
-// Answers by "<method> <target>", the target as sent (path and query).
-using Answers = std::map<std::string, Answer>;
-
-const Answer notFound{404, R"({"error":{"code":"NOT_FOUND","message":"gone"}})"};
-
-const std::string detailTarget = "GET /api/v1/gameservers/srv_1";
-
-// A customer API answering by method and target; anything else gets the fallback.
-struct Fixture {
-  testing::FakeServer api;
-  std::atomic<int> tokenRequests = 0;
-  Result<std::string> token = std::string("tok");
-
-  explicit Fixture(Answers answers, Answer fallback = notFound)
-      : api([answers = std::move(answers), fallback](const testing::RecordedRequest& request,
-                                                     httplib::Response& response) {
-          const auto found = answers.find(request.method + " " + request.target);
-          const Answer& answer = found == answers.end() ? fallback : found->second;
-          response.status = answer.status;
-          response.set_content(answer.body, answer.contentType);
-        }) {}
-
-  ServerService service() {
-    return ServerService(
-        [this] {
-          ++tokenRequests;
-          return token;
-        },
-        api::CustomerClient(api.url()));
-  }
-
-  // "<method> <target>" of every request, in the order they came.
-  std::vector<std::string> sent() const {
-    std::vector<std::string> seen;
-    for (const auto& request : api.requests()) seen.push_back(request.method + " " + request.target);
-    return seen;
-  }
-};
-
-using Call = std::function<Result<json::Value>(const ServerService&)>;
-
-// The detail a gate decides on. The desired state always says running: it
-// must not count.
-std::string detailJSON(bool online, const std::string& observedState, const std::string& capabilities) {
-  return R"({"gameserver":{"id":"srv_1","name":"Lenas Valheim","desired_state":"running","online":)" +
-         std::string(online ? "true" : "false") + R"(,"observed_state":")" + observedState + "\"" +
-         (capabilities.empty() ? "" : R"(,"capabilities":)" + capabilities) + "}}";
-}
 
 const std::string allCapabilities =
     R"({"lifecycle":{"start":true,"stop":true,"status":true,"restart":true},)"

@@ -29,6 +29,14 @@ import {
   ArchiveRestore,
   Trash2,
   RefreshCw,
+  Copy,
+  Check,
+  SendHorizontal,
+  ArrowDownToLine,
+  Plus,
+  Eye,
+  EyeOff,
+  KeyRound,
   type LucideIcon,
 } from 'lucide-react';
 
@@ -63,6 +71,14 @@ const icons = {
   restore: ArchiveRestore,
   trash: Trash2,
   refresh: RefreshCw,
+  copy: Copy,
+  check: Check,
+  send: SendHorizontal,
+  toEnd: ArrowDownToLine,
+  plus: Plus,
+  eye: Eye,
+  eyeOff: EyeOff,
+  key: KeyRound,
 } satisfies Record<string, LucideIcon>;
 
 export type IconName = keyof typeof icons;

@@ -158,6 +158,17 @@ function requireWritable(s: GameServer, r: (typeof ROOTS)[number]): void {
     );
 }
 
+// Standard Base64 with its padding; line breaks are skipped. Node's own
+// decoder would quietly drop anything else, so the text is checked first.
+const BASE64 =
+  /^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$/;
+
+/** The bytes of standard Base64 text, or null when it is not valid. */
+function decodeBase64(text: string): Buffer | null {
+  const compact = text.replace(/[\r\n]/g, "");
+  return BASE64.test(compact) ? Buffer.from(compact, "base64") : null;
+}
+
 function isText(buf: Buffer): boolean {
   if (buf.includes(0)) return false;
   return Buffer.from(buf.toString("utf8"), "utf8").equals(buf);
@@ -262,7 +273,13 @@ function fileWrite(
           const path = cleanPath(body.path);
           if (typeof body.content !== "string")
             throw badRequest("FILE_CONTENT_INVALID", "content muss Text sein.");
-          const data = Buffer.from(body.content, "utf8");
+          // The file's bytes arrive as Base64 and are stored as bytes.
+          const data = decodeBase64(body.content);
+          if (!data)
+            throw badRequest(
+              "FILE_CONTENT_INVALID",
+              "content muss gültiges Base64 sein.",
+            );
           if (data.length > 2 * 1024 * 1024)
             throw new ApiError(
               413,
@@ -375,7 +392,7 @@ function passwordStatus(s: GameServer) {
 }
 
 function sftpWire(sim: Sim, s: GameServer) {
-  const enabled = s.sftp.status === "enabled";
+  const enabled = s.sftp.status === "active";
   return {
     status: s.sftp.status,
     host: enabled ? `sftp.${s.host}` : null,
@@ -671,7 +688,7 @@ export function registerGameserverTools(r: Router, sim: Sim): void {
           "Das ist kein gültiger öffentlicher SSH-Schlüssel (ssh-ed25519, ssh-rsa oder ecdsa).",
         );
       Object.assign(s.sftp, {
-        status: "enabled",
+        status: "active",
         authentication: "public_key",
         public_key_fingerprint: fp,
         managed_key: false,
@@ -699,7 +716,7 @@ export function registerGameserverTools(r: Router, sim: Sim): void {
       raw,
     ]);
     Object.assign(s.sftp, {
-      status: "enabled",
+      status: "active",
       authentication: "managed_key+password",
       public_key_fingerprint: sshFingerprint(
         `ssh-ed25519 ${blob.toString("base64")}`,
@@ -742,7 +759,7 @@ export function registerGameserverTools(r: Router, sim: Sim): void {
   });
   r.get("/api/v1/gameservers/:id/sftp/password", (ctx) => {
     const s = ownServer(sim, ctx);
-    if (s.sftp.status !== "enabled" || !s.sftp.password)
+    if (s.sftp.status !== "active" || !s.sftp.password)
       throw conflict(
         "SFTP_PASSWORD_UNAVAILABLE",
         "Für diesen Server gibt es kein SFTP-Passwort.",

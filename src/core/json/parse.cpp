@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/json/text.hpp"
@@ -10,6 +11,20 @@ namespace {
 // Deeper documents are refused so that neither parsing nor destroying a
 // hostile answer can exhaust the stack.
 constexpr std::size_t maxDepth = 512;
+
+// nlohmann's message without the input it quotes ("; last read: '…'", the
+// token it stopped in): that text comes from the answer and may be a password
+// or a key. The rest is fixed text, positions and at most one character's name.
+std::string withoutQuotedInput(std::string message, std::string_view lastToken) {
+  constexpr std::string_view lastRead = "; last read: '";
+  const std::string quoted = std::string(lastRead) + std::string(lastToken) + "'";
+  if (const auto at = message.find(quoted); at != std::string::npos) {
+    message.erase(at, quoted.size());
+  } else if (const auto from = message.find(lastRead); from != std::string::npos) {
+    message.erase(from);
+  }
+  return message;
+}
 
 // Builds a Value from nlohmann's SAX events, keeping each number's literal.
 class Builder final : public nlohmann::json_sax<nlohmann::json> {
@@ -31,8 +46,9 @@ class Builder final : public nlohmann::json_sax<nlohmann::json> {
   bool start_array(std::size_t) override { return open(Value(Array{})); }
   bool end_array() override { return close(); }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    error_ = ex.what();
+  bool parse_error(std::size_t, const std::string& lastToken,
+                   const nlohmann::detail::exception& ex) override {
+    error_ = withoutQuotedInput(ex.what(), lastToken);
     atEnd_ = error_.find("unexpected end of input") != std::string::npos;
     return false;
   }

@@ -1,7 +1,12 @@
+import type { ComponentType } from 'react';
 import type { DashboardServer, GameserverDetail } from '../../bridge/generated/records';
+import { AccessTab } from './access/AccessTab';
 import { ActivityTab } from './activity/ActivityTab';
 import { BackupsTab } from './backups/BackupsTab';
-import { ComingTab } from './ComingTab';
+import { ConsoleTab } from './console/ConsoleTab';
+import { FilesTab } from './files/FilesTab';
+import { LogsTab } from './logs/LogsTab';
+import { ModsTab } from './mods/ModsTab';
 import { OverviewTab } from './overview/OverviewTab';
 import { ServerStatusBadge } from './ServerStatusBadge';
 import { ServerTabBar } from './ServerTabBar';
@@ -9,7 +14,7 @@ import { ServerVisualArt } from './ServerVisualArt';
 import { SettingsTab } from './settings/SettingsTab';
 import { regionLabel, serverVisual } from './serverCatalog';
 import type { ServerTabProps } from './serverTab';
-import { serverTabs, type ServerTabId } from './serverTabs';
+import type { ServerTabId } from './serverTabs';
 
 interface ServerDetailViewProps {
   detail: GameserverDetail;
@@ -19,19 +24,22 @@ interface ServerDetailViewProps {
   onChanged: () => void;
 }
 
+// Every tab has its view; the record type keeps the table complete.
+const tabViews: Record<ServerTabId, ComponentType<ServerTabProps>> = {
+  overview: OverviewTab,
+  backups: BackupsTab,
+  settings: SettingsTab,
+  console: ConsoleTab,
+  files: FilesTab,
+  logs: LogsTab,
+  mods: ModsTab,
+  access: AccessTab,
+  activity: ActivityTab,
+};
+
 function TabView({ tab, ...props }: ServerTabProps & { tab: ServerTabId }) {
-  switch (tab) {
-    case 'overview':
-      return <OverviewTab {...props} />;
-    case 'backups':
-      return <BackupsTab {...props} />;
-    case 'settings':
-      return <SettingsTab {...props} />;
-    case 'activity':
-      return <ActivityTab {...props} />;
-    default:
-      return <ComingTab label={serverTabs.find((entry) => entry.id === tab)?.label ?? ''} />;
-  }
+  const View = tabViews[tab];
+  return <View {...props} />;
 }
 
 /** Header with the server's look and state, the tab bar and the current tab. */

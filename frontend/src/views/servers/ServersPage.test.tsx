@@ -17,6 +17,8 @@ vi.mock('./backups/BackupsTab', () => ({
 }));
 vi.mock('./settings/SettingsTab', () => ({ SettingsTab: () => <p>settings</p> }));
 vi.mock('./activity/ActivityTab', () => ({ ActivityTab: () => <p>activity</p> }));
+// The terminal widget needs a canvas, which the test page does not have.
+vi.mock('./console/ConsoleTab', () => ({ ConsoleTab: () => <p>console</p> }));
 
 const list = vi.mocked(ServerService.List);
 const detailOf = vi.mocked(ServerService.Detail);

@@ -1,0 +1,95 @@
+#pragma once
+
+// What the ServerService suites share: a customer API that answers by method
+// and target, the detail record a gate decides on, and the idempotency keys
+// of a request body.
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/json/value.hpp"
+#include "services/server_service.hpp"
+#include "support/fake_server.hpp"
+
+namespace tavonix::services::server_test {
+
+struct Answer {
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json";
+};
+// Answers by "<method> <target>", the target as sent (path and query).
+using Answers = std::map<std::string, Answer>;
+
+inline const Answer notFound{404, R"({"error":{"code":"NOT_FOUND","message":"gone"}})"};
+
+inline const std::string serverPath = "/api/v1/gameservers/srv_1";
+inline const std::string detailTarget = "GET " + serverPath;
+
+// A customer API answering by method and target; anything else gets the fallback.
+struct Fixture {
+  testing::FakeServer api;
+  std::atomic<int> tokenRequests = 0;
+  Result<std::string> token = std::string("tok");
+
+  explicit Fixture(Answers answers, Answer fallback = notFound)
+      : api([answers = std::move(answers), fallback](const testing::RecordedRequest& request,
+                                                     httplib::Response& response) {
+          const auto found = answers.find(request.method + " " + request.target);
+          const Answer& answer = found == answers.end() ? fallback : found->second;
+          response.status = answer.status;
+          response.set_content(answer.body, answer.contentType);
+        }) {}
+
+  ServerService service() {
+    return ServerService(
+        [this] {
+          ++tokenRequests;
+          return token;
+        },
+        api::CustomerClient(api.url()));
+  }
+
+  // "<method> <target>" of every request, in the order they came.
+  std::vector<std::string> sent() const {
+    std::vector<std::string> seen;
+    for (const auto& request : api.requests()) seen.push_back(request.method + " " + request.target);
+    return seen;
+  }
+};
+
+using Call = std::function<Result<json::Value>(const ServerService&)>;
+
+// The detail a gate decides on. The desired state always says running: it
+// must not count.
+inline std::string detailJSON(bool online, const std::string& observedState,
+                              const std::string& capabilities) {
+  return R"({"gameserver":{"id":"srv_1","name":"Lenas Valheim","desired_state":"running","online":)" +
+         std::string(online ? "true" : "false") + R"(,"observed_state":")" + observedState + "\"" +
+         (capabilities.empty() ? "" : R"(,"capabilities":)" + capabilities) + "}}";
+}
+
+// The member every keyed call sends: "tavonix-" and 32 lower-case hex digits.
+inline const std::regex keyMember(R"re("idempotency_key":"(tavonix-[0-9a-f]{32})")re");
+
+// The idempotency keys a body carries.
+inline std::vector<std::string> keysIn(const std::string& body) {
+  std::vector<std::string> keys;
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), keyMember); it != std::sregex_iterator();
+       ++it) {
+    keys.push_back((*it)[1].str());
+  }
+  return keys;
+}
+
+// The body with its key written as KEY, to compare the rest exactly.
+inline std::string keyless(const std::string& body) {
+  return std::regex_replace(body, keyMember, R"("idempotency_key":"KEY")");
+}
+
+}  // namespace tavonix::services::server_test
