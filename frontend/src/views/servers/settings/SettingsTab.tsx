@@ -14,6 +14,7 @@ import { settingValue } from './settingValue';
 import { useSettingsEditor } from './useSettingsEditor';
 import { versionLabel } from './versionLabel';
 import './settingsTab.css';
+import { ToneBadge } from '../ToneBadge';
 
 /** The settings editor of the server detail; a new server starts it afresh. */
 export function SettingsTab(props: ServerTabProps) {
@@ -70,9 +71,9 @@ function SettingsEditor({ detail }: ServerTabProps) {
       actions={
         <>
           {busy === 'load' && <Spinner size="small" />}
-          <span className="badge settings-apply" data-tone={applyStatusTone(document.apply_status)}>
+          <ToneBadge tone={applyStatusTone(document.apply_status)}>
             Apply: {document.apply_status || '—'}
-          </span>
+          </ToneBadge>
         </>
       }
     >

@@ -1,6 +1,6 @@
-export type ApplyTone = 'online' | 'pending' | 'error' | 'neutral';
+import type { BadgeTone } from '../ToneBadge';
 
-const tones: Record<string, ApplyTone> = {
+const tones: Record<string, BadgeTone> = {
   applied: 'online',
   pending: 'pending',
   applying: 'pending',
@@ -10,6 +10,6 @@ const tones: Record<string, ApplyTone> = {
 };
 
 /** Colour of the apply badge; statuses the client does not know stay neutral. */
-export function applyStatusTone(status: string): ApplyTone {
+export function applyStatusTone(status: string): BadgeTone {
   return tones[status.trim().toLowerCase()] ?? 'neutral';
 }
