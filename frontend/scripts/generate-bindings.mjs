@@ -138,7 +138,7 @@ function conversion(type, value, uses, scope = '') {
 }
 
 function newUses() {
-  return { helpers: new Set(), records: new Set() };
+  return { helpers: new Set(), records: new Set(), callOptions: false };
 }
 
 function property(key) {
@@ -205,7 +205,14 @@ function renderMethod(modulePath, service, method, uses, types) {
   const args = method.arguments.map((_, index) => `arg${index + 1}`);
   for (const type of method.arguments) recordNames(type, types);
   recordNames(method.result, types);
-  const sent = `call(0x${method.id.toString(16).padStart(8, '0')}, [${args.join(', ')}])`;
+  // Only a method that takes the call's context stops its work when the call
+  // is cancelled, so only those offer the option.
+  const options = method.cancellable ? ', options' : '';
+  if (method.cancellable) {
+    parameters.push('options: CallOptions = {}');
+    uses.callOptions = true;
+  }
+  const sent = `call(0x${method.id.toString(16).padStart(8, '0')}, [${args.join(', ')}]${options})`;
   const signature = `export async function ${method.name}(${parameters.join(', ')})`;
   if (method.result === null) {
     return `${signature}: Promise<void> {\n  await ${sent};\n}`;
@@ -222,7 +229,11 @@ function renderService(modulePath, service) {
   const functions = service.methods.map((method) =>
     renderMethod(modulePath, service.name, method, uses, types),
   );
-  const imports = [`import { call } from '../runtime';`];
+  const imports = [
+    uses.callOptions
+      ? `import { call, type CallOptions } from '../runtime';`
+      : `import { call } from '../runtime';`,
+  ];
   if (uses.helpers.size > 0) {
     imports.push(`import { ${[...uses.helpers].sort().join(', ')} } from '../convert';`);
   }

@@ -21,7 +21,9 @@ const records = {
   ],
 };
 
-function registry(methods: { name: string; arguments: unknown[]; result: unknown }[]) {
+function registry(
+  methods: { name: string; arguments: unknown[]; result: unknown; cancellable?: boolean }[],
+) {
   return {
     module_path: modulePath,
     services: [
@@ -110,6 +112,30 @@ describe('rendering', () => {
       `export async function Review(): Promise<records.Review> {\n  return records.Review.createFrom(await call(${id('Review')}, []));`,
     );
     expect(files.get('records.ts')).toContain('export class Review {');
+  });
+
+  it('lets only the calls that stop their work when cancelled take a signal', async () => {
+    const plain = await renderBindings(
+      registry([{ name: 'Reviews', arguments: [], result: reviewList }]),
+      records,
+    );
+    expect(plain.get('DashboardService.ts')).toContain(`import { call } from '../runtime';`);
+
+    const files = await renderBindings(
+      registry([
+        { name: 'Reviews', arguments: [], result: reviewList },
+        { name: 'SubmitReview', arguments: [{ kind: 'text' }], result: null, cancellable: true },
+      ]),
+      records,
+    );
+    const service = files.get('DashboardService.ts') ?? '';
+    const id = `0x${methodId(modulePath, 'DashboardService', 'SubmitReview').toString(16).padStart(8, '0')}`;
+    expect(service).toContain(`import { call, type CallOptions } from '../runtime';`);
+    expect(service).toContain(
+      'export async function SubmitReview(arg1: string, options: CallOptions = {}): Promise<void>',
+    );
+    expect(service).toContain(`await call(${id}, [arg1], options);`);
+    expect(service).toContain('export async function Reviews(): Promise<records.Review[]>');
   });
 
   it('refuses a record with two shapes', async () => {

@@ -6,9 +6,10 @@ namespace tavonix::app {
 
 namespace {
 
-services::AuthDependencies authDependencies(platform::UriOpener openURI) {
+services::AuthDependencies authDependencies(platform::UriOpener openURI, bridge::EventSink& events) {
   services::AuthDependencies dependencies = services::defaultAuthDependencies();
   dependencies.openURI = std::move(openURI);
+  dependencies.events = &events;
   return dependencies;
 }
 
@@ -18,7 +19,7 @@ ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOpti
     : events_(events),
       notifier_(std::move(options.notifier)),
       settings_(std::move(options.settingsFile)),
-      auth_(authDependencies(options.openURI)),
+      auth_(authDependencies(options.openURI, events)),
       dashboard_(auth_.tokenSource(), api::CustomerClient()),
       notifications_(auth_.tokenSource(), settings_, api::CustomerClient(), *notifier_, events_),
       realtime_(services::NewRealtimeService(auth_.tokenSource(), &notifications_, events_)),
@@ -49,6 +50,7 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   registry.bind<&AuthService::Refresh>("AuthService", "Refresh", &auth_);
   registry.bind<&AuthService::Restore>("AuthService", "Restore", &auth_);
   registry.bind<&AuthService::Current>("AuthService", "Current", &auth_);
+  registry.bind<&AuthService::ReopenLoginURL>("AuthService", "ReopenLoginURL", &auth_);
   registry.addShutdownHook([this] { return auth_.ServiceShutdown(); });
 
   // 3 DashboardService

@@ -49,7 +49,8 @@ json::Value Registry::schema() const {
                                            {"id", static_cast<std::int64_t>(id)},
                                            {"arguments", bound.argumentTypes},
                                            {"result", bound.resultType},
-                                           {"fails", bound.fails}});
+                                           {"fails", bound.fails},
+                                           {"cancellable", bound.cancellable}});
     bound.collectRecords(records);
   }
   json::Array serviceList;

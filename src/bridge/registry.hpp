@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "bridge/binding.hpp"
-#include "core/log.hpp"
 #include "core/context.hpp"
 #include "core/error.hpp"
 #include "core/json/value.hpp"
+#include "core/log.hpp"
 #include "tavonix/build_config.hpp"
 
 namespace tavonix::bridge {
@@ -84,6 +84,7 @@ class Registry {
     bound.argumentTypes = detail::argumentSchemas<Values>(indices);
     bound.resultType = detail::schemaOrNull<ResultType>();
     bound.fails = detail::isResult<typename Function::Return>;
+    bound.cancellable = Function::Args::takesContext;
     bound.collectRecords = [](detail::RecordSet& records) {
       detail::collectArgumentRecords<Values>(records, std::make_index_sequence<std::tuple_size_v<Values>>{});
       if constexpr (!std::is_void_v<ResultType>) detail::collectRecords<ResultType>(records);
@@ -104,9 +105,10 @@ class Registry {
   void runShutdownHooks();
 
   // {"module_path", "services": [{"name", "methods": [{"name", "id",
-  // "arguments", "result", "fails"}]}], "records": [every record reachable
-  // from an argument or result, by name]}: what the front end's bindings are
-  // generated from.
+  // "arguments", "result", "fails", "cancellable"}]}], "records": [every
+  // record reachable from an argument or result, by name]}: what the front
+  // end's bindings are generated from. A cancellable method takes the call's
+  // context, so cancelling the call ends its work.
   json::Value schema() const;
 
  private:
@@ -117,6 +119,7 @@ class Registry {
     json::Array argumentTypes;
     json::Value resultType;
     bool fails = false;
+    bool cancellable = false;
     void (*collectRecords)(detail::RecordSet&) = nullptr;
   };
 

@@ -29,10 +29,13 @@ struct UserInfo {
 
 // What the front end knows of the session. Profile and ExpiresAt are there
 // exactly when Authenticated is true; ExpiresAt is RFC 3339 in UTC ("…Z").
+// SessionLost is true, and only there, while signed out after a session
+// ended because it was no longer valid, so the login screen can say why.
 struct AuthSnapshot {
   bool Authenticated = false;
   std::optional<AccountProfile> Profile;
   std::optional<std::string> ExpiresAt;
+  std::optional<bool> SessionLost;
 };
 
 }  // namespace tavonix::models
@@ -58,6 +61,7 @@ template <>
 inline const auto recordOf<models::AuthSnapshot> =
     record<models::AuthSnapshot>("AuthSnapshot", field("authenticated", &models::AuthSnapshot::Authenticated),
                                  field("profile", &models::AuthSnapshot::Profile, omitWhenAbsent),
-                                 field("expires_at", &models::AuthSnapshot::ExpiresAt, omitWhenAbsent));
+                                 field("expires_at", &models::AuthSnapshot::ExpiresAt, omitWhenAbsent),
+                                 field("session_lost", &models::AuthSnapshot::SessionLost, omitWhenAbsent));
 
 }  // namespace tavonix::json

@@ -4,7 +4,6 @@
 #include <openssl/crypto.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <future>
 #include <mutex>
@@ -89,17 +88,20 @@ struct CallbackListener::State {
   std::future<void> finished;
 
   mutable std::mutex mu;
-  mutable std::condition_variable arrived;
   std::optional<CallbackResult> result;
+  // Ends the current wait; none while nobody waits.
+  mutable Context::CancelFunc wake;
 
   // The first result wins; later ones are dropped without waiting.
   void deliver(CallbackResult delivered) {
+    Context::CancelFunc waiting;
     {
       const std::lock_guard lock(mu);
       if (result) return;
       result = std::move(delivered);
+      waiting = wake;
     }
-    arrived.notify_all();
+    if (waiting) waiting();
   }
 
   void answer(const httplib::Request& request, httplib::Response& response) {
@@ -174,9 +176,19 @@ std::string CallbackListener::redirectURI() const {
   return "http://127.0.0.1:" + std::to_string(state_->port) + "/callback";
 }
 
-std::optional<CallbackResult> CallbackListener::wait(std::chrono::steady_clock::time_point deadline) const {
-  std::unique_lock lock(state_->mu);
-  state_->arrived.wait_until(lock, deadline, [&] { return state_->result.has_value(); });
+std::optional<CallbackResult> CallbackListener::wait(const Context& ctx,
+                                                     std::chrono::steady_clock::time_point deadline) const {
+  // The wait is a child of ctx that the result cancels, so ctx's end, the
+  // deadline and the callback all end it without polling.
+  auto [waiting, wake] = ctx.withDeadline(deadline).withCancel();
+  {
+    const std::lock_guard lock(state_->mu);
+    if (state_->result) return state_->result;
+    state_->wake = std::move(wake);
+  }
+  static_cast<void>(waiting.sleepFor(deadline - std::chrono::steady_clock::now()));
+  const std::lock_guard lock(state_->mu);
+  state_->wake = nullptr;
   return state_->result;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/context.hpp"
 #include "core/error.hpp"
 
 namespace tavonix::services {
@@ -36,9 +37,10 @@ class CallbackListener {
   // "http://127.0.0.1:<port>/callback"
   std::string redirectURI() const;
 
-  // The first result, waiting until it arrives or the deadline passes
-  // (nullopt then).
-  std::optional<CallbackResult> wait(std::chrono::steady_clock::time_point deadline) const;
+  // The first result, waiting until it arrives; nullopt when the deadline
+  // passes or ctx ends first. One waiter at a time.
+  std::optional<CallbackResult> wait(const Context& ctx,
+                                     std::chrono::steady_clock::time_point deadline) const;
 
  private:
   struct State;

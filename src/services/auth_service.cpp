@@ -68,7 +68,7 @@ AuthService NewAuthService() {
   return AuthService(defaultAuthDependencies());
 }
 
-Result<models::AuthSnapshot> AuthService::Login() {
+Result<models::AuthSnapshot> AuthService::Login(const Context& ctx) {
   auto verifier = randomToken();
   if (!verifier) return fail(verifier.error());
   auto state = randomToken();
@@ -82,30 +82,55 @@ Result<models::AuthSnapshot> AuthService::Login() {
 
   const std::string device = deviceName(platform::hostName());
   const bool promptLogin = forceReauthPending();
-  const auto waitUntil = std::chrono::steady_clock::now() + deps_.timings.browserWait;
-  if (auto opened =
-          deps_.openURI(deps_.sso.AuthorizationURL(redirectURI, challenge, *state, device, promptLogin));
-      !opened) {
-    return fail(opened.error());
-  }
-  const auto callback = (*listener)->wait(waitUntil);
-  if (!callback) return fail("SSO_LOGIN_TIMEOUT");
-  if (!*callback) return fail(callback->error());
+  auto code = awaitBrowser(ctx, **listener,
+                           deps_.sso.AuthorizationURL(redirectURI, challenge, *state, device, promptLogin));
+  if (!code) return fail(code.error());
 
-  const Context ctx = deadline(deps_.timings.signInDeadline);
-  auto tokens = deps_.sso.ExchangeCode(ctx, **callback, redirectURI, *verifier, device);
+  const Context exchange = ctx.withTimeout(deps_.timings.signInDeadline);
+  auto tokens = deps_.sso.ExchangeCode(exchange, *code, redirectURI, *verifier, device);
   if (!tokens) return fail(tokens.error());
   if (tokens->RefreshToken.empty()) {
     return fail("INVALID_TOKEN_RESPONSE: offline_access did not return a refresh token");
   }
   if (auto stored = deps_.store->Set(tokens->RefreshToken); !stored) {
-    static_cast<void>(deps_.sso.Revoke(ctx, tokens->RefreshToken));
+    static_cast<void>(deps_.sso.Revoke(exchange, tokens->RefreshToken));
     return failWrapped("SECURE_STORAGE_UNAVAILABLE", stored.error());
   }
-  auto snapshot = finish(ctx, *tokens);
+  auto snapshot = finish(exchange, *tokens);
   if (!snapshot) return snapshot;
   if (promptLogin) clearForceReauth();
   return snapshot;
+}
+
+Status AuthService::ReopenLoginURL() {
+  std::string url;
+  {
+    const std::lock_guard lock(loginMu_);
+    url = pendingLoginURL_;
+  }
+  if (url.empty()) return fail("SSO_LOGIN_NOT_PENDING");
+  return deps_.openURI(url);
+}
+
+Result<std::string> AuthService::awaitBrowser(const Context& ctx, const CallbackListener& listener,
+                                              const std::string& url) {
+  if (deps_.events != nullptr) deps_.events->Emit(loginURLEvent, json::Value(json::Object{{"url", url}}));
+  const auto waitUntil = std::chrono::steady_clock::now() + deps_.timings.browserWait;
+  {
+    const std::lock_guard lock(loginMu_);
+    pendingLoginURL_ = url;
+  }
+  Result<std::string> code = fail("SSO_LOGIN_TIMEOUT");
+  if (auto opened = deps_.openURI(url); !opened) {
+    code = fail(opened.error());
+  } else if (auto callback = listener.wait(ctx, waitUntil)) {
+    code = *callback;
+  } else if (auto ended = ctx.err()) {
+    code = fail(*ended);
+  }
+  const std::lock_guard lock(loginMu_);
+  if (pendingLoginURL_ == url) pendingLoginURL_.clear();
+  return code;
 }
 
 Result<models::AuthSnapshot> AuthService::Restore() {
@@ -124,7 +149,7 @@ Status AuthService::Logout() {
     revoked = deps_.sso.Revoke(deadline(deps_.timings.revokeDeadline), *stored);
   }
   const Status deleted = deps_.store->Delete();
-  clearSession();
+  clearSession(false);
   if (!marked) return failWrapped("FORCE_REAUTH_STATE_FAILED", marked.error());
   if (!deleted) return failWrapped("SECURE_STORAGE_DELETE_FAILED", deleted.error());
   return revoked;
@@ -161,8 +186,9 @@ Result<models::AuthSnapshot> AuthService::refreshFromStore() {
   const std::lock_guard refreshing(refreshMu_);
   if (forceReauthPending()) {
     static_cast<void>(deps_.store->Delete());
-    clearSession();
-    return models::AuthSnapshot{};
+    // A session held here was ended by a sign-out elsewhere.
+    clearSession(sessionHeldOrLost());
+    return Current();
   }
   {
     const std::shared_lock lock(mu_);
@@ -173,8 +199,8 @@ Result<models::AuthSnapshot> AuthService::refreshFromStore() {
     if (!stored.error().same(security::secureCredentialNotFound())) {
       return failWrapped("SECURE_STORAGE_UNAVAILABLE", stored.error());
     }
-    clearSession();
-    return models::AuthSnapshot{};
+    clearSession(sessionHeldOrLost());
+    return Current();
   }
   const Context ctx = deadline(deps_.timings.refreshDeadline);
   auto tokens = deps_.sso.Refresh(ctx, *stored);
@@ -184,14 +210,14 @@ Result<models::AuthSnapshot> AuthService::refreshFromStore() {
       return fail(tokens.error());
     }
     static_cast<void>(deps_.store->Delete());
-    clearSession();
-    return models::AuthSnapshot{};
+    clearSession(true);
+    return Current();
   }
   if (tokens->RefreshToken.empty()) {
     return fail("INVALID_TOKEN_RESPONSE: refresh response did not rotate refresh token");
   }
   if (auto saved = deps_.store->Set(tokens->RefreshToken); !saved) {
-    clearSession();
+    clearSession(false);
     return failWrapped("SECURE_STORAGE_UNAVAILABLE", saved.error());
   }
   return finish(ctx, *tokens);
@@ -205,7 +231,7 @@ Result<models::AuthSnapshot> AuthService::finish(const Context& ctx, const model
   if (trimSpace(identity->ID).empty() || trimSpace(profile->ID).empty() || identity->ID != profile->ID) {
     static_cast<void>(deps_.sso.Revoke(ctx, tokens.RefreshToken));
     static_cast<void>(deps_.store->Delete());
-    clearSession();
+    clearSession(false);
     return fail("IDENTITY_PROFILE_MISMATCH");
   }
   activatePresence(ctx, tokens.AccessToken);
@@ -217,6 +243,7 @@ Result<models::AuthSnapshot> AuthService::finish(const Context& ctx, const model
   accessToken_ = tokens.AccessToken;
   expiresAt_ = expiresAt;
   profile_ = std::move(*profile);
+  sessionLost_ = false;
   return snapshotLocked();
 }
 
@@ -269,15 +296,21 @@ void AuthService::clearForceReauth() {
   forceReauth_ = false;
 }
 
-void AuthService::clearSession() {
+void AuthService::clearSession(bool lost) {
   {
     const std::unique_lock lock(mu_);
     accessToken_.clear();
     expiresAt_ = {};
     profile_.reset();
+    sessionLost_ = lost;
   }
   const std::lock_guard lock(presenceMu_);
   presenceActivated_ = false;
+}
+
+bool AuthService::sessionHeldOrLost() const {
+  const std::shared_lock lock(mu_);
+  return !accessToken_.empty() || sessionLost_;
 }
 
 bool AuthService::usable(const std::string& token, TimePoint expiresAt) const {
@@ -285,8 +318,12 @@ bool AuthService::usable(const std::string& token, TimePoint expiresAt) const {
 }
 
 models::AuthSnapshot AuthService::snapshotLocked() const {
-  if (accessToken_.empty() || !profile_ || deps_.now() > expiresAt_) return {};
-  return {true, profile_, formatRFC3339UTC(expiresAt_)};
+  if (accessToken_.empty() || !profile_ || deps_.now() > expiresAt_) {
+    models::AuthSnapshot signedOut;
+    if (sessionLost_) signedOut.SessionLost = true;
+    return signedOut;
+  }
+  return {true, profile_, formatRFC3339UTC(expiresAt_), std::nullopt};
 }
 
 }  // namespace tavonix::services

@@ -7,9 +7,11 @@
 #include <optional>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 
 #include "api/customer_client.hpp"
 #include "api/sso_client.hpp"
+#include "bridge/event_sink.hpp"
 #include "core/context.hpp"
 #include "core/error.hpp"
 #include "models/session.hpp"
@@ -19,6 +21,8 @@
 #include "services/preamble.hpp"
 
 namespace tavonix::services {
+
+class CallbackListener;
 
 // The waits and deadlines of the session; tests shorten them.
 struct AuthTimings {
@@ -45,7 +49,13 @@ struct AuthDependencies {
     return std::chrono::system_clock::now();
   };
   AuthTimings timings{};
+  // Receives the sign-in address right before the browser is asked to open
+  // it, so the sign-in window can offer it again; none when null.
+  bridge::EventSink* events = nullptr;
 };
+
+// The event that carries the sign-in address: {"url": "<authorize URL>"}.
+inline constexpr std::string_view loginURLEvent = "tavonix:auth:login-url";
 
 // The real collaborators: sign-in service and customer API at the build's
 // base URLs, the credential store, the re-auth marker of the application and
@@ -58,8 +68,8 @@ std::string deviceName(std::string_view host);
 // The user's session: sign-in through the system browser with PKCE and a
 // loopback callback, the access token, its expiry and the profile in memory,
 // the refresh token in the credential store, renewal, sign-out. Safe for
-// concurrent calls. Lock order: refreshMu_, then presenceMu_; mu_ and forceMu_
-// are innermost and never held across input or output.
+// concurrent calls. Lock order: refreshMu_, then presenceMu_; mu_, forceMu_
+// and loginMu_ are innermost and never held across input or output.
 class AuthService {
  public:
   explicit AuthService(AuthDependencies dependencies);
@@ -67,8 +77,12 @@ class AuthService {
   AuthService& operator=(const AuthService&) = delete;
 
   // Interactive sign-in through the system browser. A failure leaves the
-  // session as it was.
-  Result<models::AuthSnapshot> Login();
+  // session as it was. Ending ctx abandons it at once: the wait for the
+  // browser ends, the loopback port closes and ctx's error is returned.
+  Result<models::AuthSnapshot> Login(const Context& ctx = Context::background());
+  // Opens the address of the sign-in that waits for the browser once more;
+  // "SSO_LOGIN_NOT_PENDING" when none waits.
+  Status ReopenLoginURL();
   // Resume at start: the held session while it is usable, else a renewal
   // from the stored refresh token. Refresh does the same.
   Result<models::AuthSnapshot> Restore();
@@ -90,6 +104,8 @@ class AuthService {
  private:
   using TimePoint = std::chrono::system_clock::time_point;
 
+  Result<std::string> awaitBrowser(const Context& ctx, const CallbackListener& listener,
+                                   const std::string& url);
   Result<models::AuthSnapshot> refreshFromStore();
   Result<models::AuthSnapshot> finish(const Context& ctx, const models::TokenResponse& tokens);
   void activatePresence(const Context& ctx, const std::string& accessToken);
@@ -97,7 +113,11 @@ class AuthService {
   bool forceReauthPending();
   Status markForceReauth();
   void clearForceReauth();
-  void clearSession();
+  // lost: the signed-out snapshot reports that a session ended because it
+  // was no longer valid, until the next sign-in or sign-out.
+  void clearSession(bool lost);
+  // A session is held, or one was lost and not yet replaced.
+  bool sessionHeldOrLost() const;
   bool usable(const std::string& token, TimePoint expiresAt) const;
   // Caller holds mu_.
   models::AuthSnapshot snapshotLocked() const;
@@ -113,6 +133,10 @@ class AuthService {
   std::string accessToken_;
   TimePoint expiresAt_{};
   std::optional<models::AccountProfile> profile_;
+  bool sessionLost_ = false;
+  // The address of the sign-in that waits for the browser; empty when none.
+  std::mutex loginMu_;
+  std::string pendingLoginURL_;
 };
 
 // The service with the real collaborators.

@@ -61,11 +61,11 @@ DesktopShell::DesktopShell(bridge::Registry& registry, ShellOptions options)
     contents_[i] = webkit_user_content_manager_new();
     transport_.attach(contents_[i], std::string(windowSpecs[i].name));
     windows_[i] = std::make_unique<DesktopWindow>(windowSpecs[i], ui_, context_, first, contents_[i], icon_,
-                                                  options_.openExternal);
+                                                  options_.openExternal, options_.readyWait);
     if (first == nullptr) first = windows_[i]->webView();
   }
   for (const auto& window : windows_) {
-    if (window->spec().visibleAtStart) gtk_widget_show(GTK_WIDGET(window->gtkWindow()));
+    if (window->spec().visibleAtStart) window->Show();
   }
 }
 

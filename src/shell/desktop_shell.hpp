@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -25,6 +26,10 @@ struct ShellOptions {
   AssetLookup assets;
   // Where links away from the app's origin go.
   platform::UriOpener openExternal;
+  // How long a window asked to show waits for its page to report that it
+  // shows its content before it appears anyway: a page that never reports
+  // must not leave the user without a window.
+  std::chrono::milliseconds readyWait = std::chrono::seconds(5);
 };
 
 // The desktop application: GTK and WebKitGTK, the three windows on one web

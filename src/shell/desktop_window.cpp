@@ -44,11 +44,12 @@ bool isWebLink(std::string_view uri) {
 
 DesktopWindow::DesktopWindow(const WindowSpec& spec, UiThread& ui, WebKitWebContext* context,
                              WebKitWebView* related, WebKitUserContentManager* content, GdkPixbuf* icon,
-                             platform::UriOpener openExternal)
+                             platform::UriOpener openExternal, std::chrono::milliseconds readyWait)
     : spec_(spec),
       ui_(ui),
       content_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(content))),
-      openExternal_(std::move(openExternal)) {
+      openExternal_(std::move(openExternal)),
+      readyWait_(readyWait) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   g_object_ref_sink(window_);
   const std::string title(spec.title);
@@ -93,6 +94,7 @@ DesktopWindow::DesktopWindow(const WindowSpec& spec, UiThread& ui, WebKitWebCont
                                   gpointer) { return TRUE; }),
                    nullptr);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&DesktopWindow::onDecidePolicy), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(&DesktopWindow::onLoadChanged), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(&DesktopWindow::onButtonPress), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&DesktopWindow::onDeleteEvent), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(&DesktopWindow::onConfigure), this);
@@ -106,6 +108,7 @@ DesktopWindow::DesktopWindow(const WindowSpec& spec, UiThread& ui, WebKitWebCont
 }
 
 DesktopWindow::~DesktopWindow() {
+  cancelReadyWait();
   g_signal_handlers_disconnect_by_data(content_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
@@ -117,22 +120,33 @@ DesktopWindow::~DesktopWindow() {
 
 void DesktopWindow::loadStartPage() {
   pageClosed_ = false;
+  pageStarting();
   webkit_web_view_load_uri(view_, startURL(spec_.face).c_str());
 }
 
 void DesktopWindow::Hide() {
-  ui_.run([&] { gtk_widget_hide(window_); });
+  ui_.run([&] {
+    cancelReadyWait();
+    gtk_widget_hide(window_);
+  });
 }
 
 void DesktopWindow::Show() {
   ui_.run([&] {
     if (pageClosed_) loadStartPage();
-    gtk_widget_show(window_);
+    showWhenReady();
   });
 }
 
 void DesktopWindow::Focus() {
-  ui_.run([&] { gtk_window_present(GTK_WINDOW(window_)); });
+  ui_.run([&] {
+    // Presenting would show the window before its page is ready.
+    if (showPending_) {
+      focusPending_ = true;
+    } else {
+      gtk_window_present(GTK_WINDOW(window_));
+    }
+  });
 }
 
 void DesktopWindow::Reload() {
@@ -140,6 +154,8 @@ void DesktopWindow::Reload() {
     if (pageClosed_) {
       loadStartPage();
     } else {
+      // At once: the load's own signal comes later than a Show that follows.
+      pageStarting();
       webkit_web_view_reload(view_);
     }
   });
@@ -166,8 +182,45 @@ void DesktopWindow::Centre() {
 
 bool DesktopWindow::IsVisible() const {
   bool visible = false;
-  ui_.run([&] { visible = gtk_widget_get_visible(window_); });
+  ui_.run([&] { visible = showPending_ || gtk_widget_get_visible(window_); });
   return visible;
+}
+
+void DesktopWindow::showWhenReady() {
+  if (pageReady_) {
+    showNow();
+    return;
+  }
+  if (showPending_) return;
+  showPending_ = true;
+  readyWaitSource_ = g_timeout_add(
+      static_cast<guint>(readyWait_.count()),
+      [](gpointer data) -> gboolean {
+        auto* self = static_cast<DesktopWindow*>(data);
+        self->readyWaitSource_ = 0;
+        self->showNow();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void DesktopWindow::showNow() {
+  const bool focus = focusPending_;
+  cancelReadyWait();
+  gtk_widget_show(window_);
+  if (focus) gtk_window_present(GTK_WINDOW(window_));
+}
+
+void DesktopWindow::pageStarting() {
+  pageReady_ = false;
+  awaitingCommit_ = true;
+}
+
+void DesktopWindow::cancelReadyWait() {
+  showPending_ = false;
+  focusPending_ = false;
+  if (readyWaitSource_ != 0) g_source_remove(readyWaitSource_);
+  readyWaitSource_ = 0;
 }
 
 void DesktopWindow::centreNow() {
@@ -243,6 +296,12 @@ gboolean DesktopWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* dec
   return TRUE;
 }
 
+void DesktopWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto* self = static_cast<DesktopWindow*>(data);
+  if (event == WEBKIT_LOAD_STARTED) self->pageStarting();
+  if (event == WEBKIT_LOAD_COMMITTED) self->awaitingCommit_ = false;
+}
+
 void DesktopWindow::onWindowMessage(WebKitUserContentManager*, WebKitJavascriptResult* message,
                                     gpointer data) {
   JSCValue* value = webkit_javascript_result_get_js_value(message);
@@ -259,7 +318,11 @@ void DesktopWindow::handleWindowMessage(std::string_view text) {
   if (op == nullptr || !op->isString()) return;
   GtkWindow* window = GTK_WINDOW(window_);
   const std::string& name = op->asString();
-  if (name == "minimise") {
+  if (name == "ready") {
+    if (awaitingCommit_) return;
+    pageReady_ = true;
+    if (showPending_) showNow();
+  } else if (name == "minimise") {
     gtk_window_iconify(window);
   } else if (name == "toggle-maximise") {
     if (gtk_window_is_maximized(window)) {

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@ namespace tavonix::shell {
 // A frameless GTK window holding one web view on the app's origin. The
 // Window operations may be called from any thread: they run on the UI
 // thread, and the caller waits for them.
+//
+// A window asked to show appears only once its page has reported that it
+// shows its content ({"op": "ready"} from the page), so nobody sees an empty
+// or half-drawn window; a page that does not report within readyWait gets
+// its window anyway. A reload or a new page must report again.
 class DesktopWindow final : public Window {
  public:
   // Decides a close through the window's own close control: true lets the
@@ -29,7 +35,8 @@ class DesktopWindow final : public Window {
   // process this window shares; otherwise the view starts in context. Links
   // away from the app's origin go to openExternal instead.
   DesktopWindow(const WindowSpec& spec, UiThread& ui, WebKitWebContext* context, WebKitWebView* related,
-                WebKitUserContentManager* content, GdkPixbuf* icon, platform::UriOpener openExternal);
+                WebKitUserContentManager* content, GdkPixbuf* icon, platform::UriOpener openExternal,
+                std::chrono::milliseconds readyWait);
   ~DesktopWindow() override;
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -42,6 +49,7 @@ class DesktopWindow final : public Window {
   void Unfullscreen() override;
   void SetSize(int width, int height) override;
   void Centre() override;
+  // Shown, or asked to show and waiting for its page.
   bool IsVisible() const override;
 
   const WindowSpec& spec() const { return spec_; }
@@ -67,9 +75,15 @@ class DesktopWindow final : public Window {
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer self);
   static void onWindowMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
+  static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
 
   void handleWindowMessage(std::string_view text);
   void centreNow();
+  // UI thread only.
+  void showWhenReady();
+  void showNow();
+  void pageStarting();
+  void cancelReadyWait();
 
   const WindowSpec& spec_;
   UiThread& ui_;
@@ -85,6 +99,17 @@ class DesktopWindow final : public Window {
   // After a close that went ahead the page is unloaded; showing the window
   // again starts it afresh.
   bool pageClosed_ = false;
+  std::chrono::milliseconds readyWait_;
+  // The page has reported that it shows its content.
+  bool pageReady_ = false;
+  // A load has started and not yet replaced the old page, whose reports no
+  // longer count.
+  bool awaitingCommit_ = true;
+  // Asked to show while the page was not ready; the source that shows the
+  // window when the page takes too long.
+  bool showPending_ = false;
+  bool focusPending_ = false;
+  guint readyWaitSource_ = 0;
 };
 
 }  // namespace tavonix::shell

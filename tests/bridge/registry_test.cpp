@@ -187,8 +187,10 @@ TEST(Registry, SchemaListsMethodsAndEveryReachableRecord) {
   const json::Value& ping = methods[0];
   EXPECT_EQ(*ping.find("result"), json::Value());
   EXPECT_EQ(*ping.find("fails"), json::Value(false));
-  // The context is no argument the front end sends.
+  EXPECT_EQ(*ping.find("cancellable"), json::Value(false));
+  // The context is no argument the front end sends, but cancelling reaches it.
   EXPECT_EQ(json::write(*methods[5].find("arguments")), R"([{"kind":"text"}])");
+  EXPECT_EQ(*methods[5].find("cancellable"), json::Value(true));
 
   // ClientSettings is reached through Echo, WindowGeometry only through ClientSettings.
   std::vector<std::string> records;

@@ -55,6 +55,7 @@ TEST(ServiceGraph, BindsEveryMethodOfTheServices) {
                                           "AuthService.Refresh",
                                           "AuthService.Restore",
                                           "AuthService.Current",
+                                          "AuthService.ReopenLoginURL",
                                           "ShellService.EnterAuthenticatedMode",
                                           "ShellService.EnterLoginMode",
                                           "ShellService.GetSystemInfo",

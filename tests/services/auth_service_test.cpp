@@ -14,6 +14,7 @@
 #include "core/sha256.hpp"
 #include "platform/system_info.hpp"
 #include "support/auth_harness.hpp"
+#include "support/eventually.hpp"
 
 namespace tavonix::services {
 namespace {
@@ -62,6 +63,9 @@ TEST(AuthServiceLogin, SignsInThroughTheBrowserWithPKCE) {
   EXPECT_EQ(queryParameter(url, "scope"), "identity offline_access");
   EXPECT_EQ(queryParameter(url, "device_name"), deviceName(platform::hostName()));
   EXPECT_EQ(queryParameter(url, "prompt"), std::nullopt);
+  // The sign-in window is told the address just as the browser is.
+  EXPECT_EQ(h.events.named(loginURLEvent),
+            std::vector<std::string>{json::write(json::Value(json::Object{{"url", url}}))});
 
   // The exchange proves the verifier behind the challenge.
   ASSERT_EQ(h.platform.count("POST", tokenPath), 1);
@@ -154,6 +158,69 @@ TEST(AuthServiceLogin, TimesOutAndClosesThePort) {
   const std::string redirect = queryParameter(h.browser.opened()[0], "redirect_uri").value_or("");
   ASSERT_FALSE(redirect.empty());
   EXPECT_EQ(testing::browse(redirect).status, 0) << "the loopback port is still open";
+}
+
+// A Login on its own thread that waits for a browser that never comes back.
+struct PendingLogin {
+  AuthHarness& h;
+  std::pair<Context, Context::CancelFunc> call = Context::background().withCancel();
+  Result<models::AuthSnapshot> result = fail("not run");
+  std::jthread thread;
+
+  explicit PendingLogin(AuthHarness& harness) : h(harness) {
+    h.browser.visit({});
+    thread = std::jthread([this] { result = h.auth().Login(call.first); });
+  }
+  ~PendingLogin() { call.second(); }
+  PendingLogin(const PendingLogin&) = delete;
+  PendingLogin& operator=(const PendingLogin&) = delete;
+
+  // The redirect URI, once the browser was asked to open the address.
+  std::string waiting() {
+    EXPECT_TRUE(testing::eventually([&] { return !h.browser.opened().empty(); }));
+    const auto opened = h.browser.opened();
+    return opened.empty() ? "" : queryParameter(opened[0], "redirect_uri").value_or("");
+  }
+
+  Result<models::AuthSnapshot> cancel() {
+    call.second();
+    thread.join();
+    return result;
+  }
+};
+
+TEST(AuthServiceLogin, CancellingEndsTheWaitAtOnceAndClosesThePort) {
+  AuthHarness h;
+  PendingLogin login(h);
+  const std::string redirect = login.waiting();
+  ASSERT_FALSE(redirect.empty());
+  ASSERT_NE(testing::browse(redirect + "x").status, 0) << "the loopback port is not open while waiting";
+
+  auto snapshot = login.cancel();
+  ASSERT_FALSE(snapshot);
+  EXPECT_TRUE(snapshot.error().same(Context::canceledError())) << snapshot.error().text();
+  EXPECT_EQ(testing::browse(redirect).status, 0) << "the loopback port is still open";
+  EXPECT_EQ(h.platform.count("POST", tokenPath), 0);
+  EXPECT_FALSE(h.auth().Current().Authenticated);
+  EXPECT_EQ(h.store->token(), std::nullopt);
+}
+
+TEST(AuthServiceLogin, TheWaitingAddressCanBeOpenedAgainOnlyWhileItWaits) {
+  AuthHarness h;
+  EXPECT_EQ(h.auth().ReopenLoginURL().error().text(), "SSO_LOGIN_NOT_PENDING");
+
+  PendingLogin login(h);
+  ASSERT_FALSE(login.waiting().empty());
+  EXPECT_TRUE(h.auth().ReopenLoginURL());
+  const auto opened = h.browser.opened();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], opened[0]);
+
+  h.browser.failWith("open system browser: no xdg-open");
+  EXPECT_EQ(h.auth().ReopenLoginURL().error().text(), "open system browser: no xdg-open");
+
+  ASSERT_FALSE(login.cancel());
+  EXPECT_EQ(h.auth().ReopenLoginURL().error().text(), "SSO_LOGIN_NOT_PENDING");
 }
 
 TEST(AuthServiceLogin, FailuresAfterTheCallbackLeaveTheSessionAsItWas) {
@@ -297,10 +364,76 @@ TEST(AuthServiceRefresh, ARejectedRefreshTokenSignsOutWithoutError) {
     });
     auto refreshed = h.auth().Refresh();
     ASSERT_TRUE(refreshed) << refreshed.error().text();
-    EXPECT_EQ(json::encode(*refreshed), R"({"authenticated":false})");
+    EXPECT_EQ(json::encode(*refreshed), R"({"authenticated":false,"session_lost":true})");
     EXPECT_FALSE(h.auth().Current().Authenticated);
     EXPECT_EQ(h.store->token(), std::nullopt);
   }
+}
+
+TEST(AuthServiceRefresh, ASessionThatIsNoLongerValidIsReportedAsLostUntilTheNextSignIn) {
+  constexpr std::string_view lost = R"({"authenticated":false,"session_lost":true})";
+  constexpr std::string_view signedOut = R"({"authenticated":false})";
+  const auto rejectRefresh = [](AuthHarness& h) {
+    h.platform.configure([](auto& c) {
+      c.tokenStatus = 400;
+      c.tokenErrorCode = "INVALID_GRANT";
+    });
+  };
+  struct Case {
+    const char* name;
+    std::function<void(AuthHarness&)> arrange;
+    std::string_view first;
+  };
+  const Case cases[] = {
+      {"nothing stored at start", [](AuthHarness&) {}, signedOut},
+      {"the stored token is rejected at start",
+       [&](AuthHarness& h) {
+         h.store->put("rt-0");
+         rejectRefresh(h);
+       },
+       lost},
+      {"the held session's renewal is rejected",
+       [&](AuthHarness& h) {
+         signIn(h);
+         h.advance(870s);
+         rejectRefresh(h);
+       },
+       lost},
+      {"a sign-out elsewhere ends the held session",
+       [](AuthHarness& h) {
+         signIn(h);
+         ASSERT_TRUE(h.marker->Mark());
+       },
+       lost},
+      {"a sign-out here",
+       [](AuthHarness& h) {
+         signIn(h);
+         ASSERT_TRUE(h.auth().Logout());
+       },
+       signedOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AuthHarness h;
+    c.arrange(h);
+    auto first = h.auth().Restore();
+    ASSERT_TRUE(first) << first.error().text();
+    EXPECT_EQ(json::encode(*first), c.first);
+    // Every window restores on its own; the later ones learn it as well.
+    auto again = h.auth().Restore();
+    ASSERT_TRUE(again) << again.error().text();
+    EXPECT_EQ(json::encode(*again), c.first);
+    EXPECT_EQ(json::encode(h.auth().Current()), c.first);
+  }
+
+  AuthHarness h;
+  h.store->put("rt-0");
+  rejectRefresh(h);
+  ASSERT_TRUE(h.auth().Restore());
+  h.platform.configure([](auto& c) { c.tokenStatus = 200; });
+  signIn(h);
+  ASSERT_TRUE(h.auth().Logout());
+  EXPECT_EQ(json::encode(h.auth().Current()), signedOut);
 }
 
 TEST(AuthServiceRefresh, OtherFailuresKeepTokenAndSession) {

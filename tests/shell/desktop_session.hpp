@@ -70,13 +70,16 @@ inline bool waitForPage(WebKitWebView* view) {
          runInPage(view, "return typeof window.tavonix === 'object' && document.readyState;") == "complete";
 }
 
-// The fixture page: it records every "tavonix:test:*" event it receives.
+// The fixture page: it records every "tavonix:test:*" event it receives and
+// reports at once that it is ready to be shown, unless its address asks it
+// to wait.
 inline constexpr std::string_view fixtureIndex =
     "<!doctype html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>Fixture</title>"
     "<script src=\"/fixture.js\"></script></head><body><p>Fixture</p></body></html>";
 inline constexpr std::string_view fixtureScript =
     "window.received = [];\n"
-    "window.tavonix.onEvent('tavonix:test:ping', (data) => window.received.push(data));\n";
+    "window.tavonix.onEvent('tavonix:test:ping', (data) => window.received.push(data));\n"
+    "if (!location.search.includes('wait')) window.tavonix.window.ready();\n";
 
 inline AssetLookup fixtureAssets() {
   return [](std::string_view path) -> GBytes* {
@@ -129,12 +132,14 @@ inline SharedShell& sharedShell() {
     created->registry.bind<&EchoService::Fail>("EchoService", "Fail", &created->echo);
     created->registry.bind<&EchoService::Wait>("EchoService", "Wait", &created->echo);
     auto shell = DesktopShell::create(
-        created->registry,
-        ShellOptions{fixtureAssets(), [opener = &created->opener](std::string_view uri) -> Status {
-                       std::lock_guard lock(opener->mu);
-                       opener->opened.emplace_back(uri);
-                       return {};
-                     }});
+        created->registry, ShellOptions{fixtureAssets(),
+                                        [opener = &created->opener](std::string_view uri) -> Status {
+                                          std::lock_guard lock(opener->mu);
+                                          opener->opened.emplace_back(uri);
+                                          return {};
+                                        },
+                                        // Never within a test: windows appear because their page said so.
+                                        std::chrono::minutes(10)});
     if (!shell) throw std::runtime_error(shell.error().text());
     created->shell = std::move(*shell);
     return created;

@@ -68,6 +68,53 @@ TEST(DesktopWindow, OperationsFromAWorkerRunOnTheUiThread) {
   EXPECT_FALSE(friends.IsVisible());
 }
 
+bool mapped(DesktopWindow& window) {
+  return gtk_widget_get_mapped(GTK_WIDGET(window.gtkWindow()));
+}
+
+TEST(DesktopWindow, AWindowAppearsOnlyOnceItsPageSaysItShowsItsContent) {
+  DesktopWindow& friends = sharedShell().shell->window("friends");
+  WebKitWebView* view = friends.webView();
+  ASSERT_TRUE(waitForPage(view));
+
+  // A reload must report again, however quickly the window is shown after it.
+  friends.Reload();
+  friends.Show();
+  EXPECT_FALSE(mapped(friends));
+  EXPECT_TRUE(friends.IsVisible());
+  EXPECT_TRUE(spinUntil([&] { return mapped(friends); }));
+  friends.Hide();
+
+  // A page that has loaded but not reported keeps its window hidden, even
+  // when it is asked for the focus.
+  constexpr const char* waiting = "tavonix://app/?window=friends&wait";
+  webkit_web_view_load_uri(view, waiting);
+  ASSERT_TRUE(spinUntil([&] { return g_strcmp0(webkit_web_view_get_uri(view), waiting) == 0; }));
+  ASSERT_TRUE(waitForPage(view));
+  friends.Show();
+  friends.Focus();
+  EXPECT_FALSE(mapped(friends));
+  runInPage(view, "window.tavonix.window.ready(); return '';");
+  EXPECT_TRUE(spinUntil([&] { return mapped(friends); }));
+
+  // Hiding ends the wait: a later report does not bring the window up.
+  friends.Hide();
+  runInPage(view, "window.stale = true; return '';");
+  friends.Reload();
+  friends.Show();
+  friends.Hide();
+  ASSERT_TRUE(spinUntil([&] {
+    return runInPage(view, "return String(window.stale === undefined && window.received !== undefined);") ==
+           "true";
+  }));
+  runInPage(view, "window.tavonix.window.ready(); return '';");
+  EXPECT_FALSE(mapped(friends));
+  EXPECT_FALSE(friends.IsVisible());
+
+  friends.loadStartPage();
+  ASSERT_TRUE(waitForPage(view));
+}
+
 TEST(DesktopWindow, SizeLimitsHoldWhateverIsAskedFor) {
   DesktopWindow& friends = sharedShell().shell->window("friends");
   friends.Show();

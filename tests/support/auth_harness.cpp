@@ -134,6 +134,7 @@ AuthService& AuthHarness::auth() {
               return std::chrono::system_clock::now() + std::chrono::seconds(clockOffsetSeconds.load());
             },
         .timings = timings,
+        .events = &events,
     });
   }
   return *service_;

@@ -12,6 +12,7 @@
 
 #include "services/auth_service.hpp"
 #include "support/fake_server.hpp"
+#include "support/recording_events.hpp"
 #include "support/session_fakes.hpp"
 
 namespace tavonix::services {
@@ -79,6 +80,7 @@ struct AuthHarness {
   std::shared_ptr<testing::MemoryTokenStore> store = std::make_shared<testing::MemoryTokenStore>();
   std::shared_ptr<testing::MemoryMarkerStore> marker = std::make_shared<testing::MemoryMarkerStore>();
   StandInBrowser browser;
+  testing::RecordingEvents events;
   std::atomic<std::int64_t> clockOffsetSeconds{0};
   AuthTimings timings{};
 

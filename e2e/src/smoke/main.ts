@@ -67,14 +67,104 @@ function byTitle(windows: X11Window[], title: string): X11Window {
   return window;
 }
 
+// A blank window shows one or two colours; any drawn page shows many more.
+const drawnColours = 16;
+
 // The first paint can come after the page has loaded, so wait for pixels.
 async function painted(window: X11Window): Promise<void> {
   await until(
     `„${window.title}“ shows content`,
-    async () => (await colourCount(window)) > 16,
+    async () => (await colourCount(window)) > drawnColours,
     true,
     30_000,
   );
+}
+
+interface Sighting {
+  title: string;
+  colours: number;
+}
+
+/**
+ * Watches the client's windows from the outside and counts the colours of
+ * each one the moment it is seen to appear, so a window that comes up
+ * before its page is drawn (an empty or half-built window) is caught.
+ */
+class FirstSight {
+  private readonly sightings: Sighting[] = [];
+  private running = true;
+  private readonly watching: Promise<void>;
+
+  constructor() {
+    this.watching = this.watch();
+  }
+
+  private async watch(): Promise<void> {
+    let before = new Set<string>();
+    while (this.running) {
+      // A window that goes away while it is looked at is simply looked at
+      // again in the next round, or is gone.
+      const windows = await shown().catch(() => null);
+      for (const window of (windows ?? []).filter((w) => !before.has(w.id))) {
+        const colours = await colourCount(window).catch(() => null);
+        if (colours !== null)
+          this.sightings.push({ title: window.title, colours });
+      }
+      if (windows) before = new Set(windows.map((w) => w.id));
+      await sleep(20);
+    }
+  }
+
+  /** Stops watching (again, harmlessly); the windows seen appearing. */
+  async stop(): Promise<Sighting[]> {
+    this.running = false;
+    await this.watching;
+    return this.sightings;
+  }
+}
+
+/** Every window seen appearing was drawn at once; their titles, in the order seen. */
+function expectDrawnAtFirstSight(sightings: Sighting[]): string[] {
+  for (const { title, colours } of sightings)
+    assert.ok(
+      colours > drawnColours,
+      `„${title}“ appeared before it was drawn: ${colours} colours at first sight`,
+    );
+  return sightings.map((s) => s.title);
+}
+
+function startClient(standInDir: string, run: string): ProcessGroup {
+  return ProcessGroup.start("tavonix", tavonixBinary, [], {
+    env: {
+      ...process.env,
+      PATH: `${standInDir}:${process.env.PATH ?? ""}`,
+      WEBKIT_DISABLE_COMPOSITING_MODE: "1",
+    },
+    logFile: path.join(artifactsDir, `smoke.${run}.tavonix.log`),
+  });
+}
+
+async function quit(tray: TrayHost, client: ProcessGroup): Promise<void> {
+  await tray.click("Tavonix beenden");
+  assert.equal(
+    await client.exit(20_000),
+    0,
+    "tavonix's exit status after „Tavonix beenden“",
+  );
+  await until(
+    "nothing of tavonix left running",
+    async () => client.gone,
+    true,
+    5000,
+  );
+}
+
+async function screenshotsOnFailure(): Promise<void> {
+  for (const window of await shown().catch(() => []))
+    await screenshot(
+      window,
+      path.join(artifactsDir, `smoke-failure-${window.id}.png`),
+    ).catch(() => undefined);
 }
 
 class TrayHost {
@@ -91,8 +181,13 @@ class TrayHost {
     return new TrayHost(process);
   }
 
-  registered(timeoutMs: number): Promise<RegExpMatchArray> {
-    return this.process.waitFor(/^registered (\S+)$/m, timeoutMs);
+  /** Waits for a tray item to register after the host had printed `since` characters. */
+  registered(timeoutMs: number, since = 0): Promise<RegExpMatchArray> {
+    return this.process.waitFor(/^registered (\S+)$/m, timeoutMs, since);
+  }
+
+  get printed(): number {
+    return this.process.output.length;
   }
 
   async click(label: string): Promise<void> {
@@ -110,16 +205,31 @@ class TrayHost {
   }
 }
 
-async function smoke(tray: TrayHost, standInDir: string): Promise<void> {
-  const client = ProcessGroup.start("tavonix", tavonixBinary, [], {
-    env: {
-      ...process.env,
-      PATH: `${standInDir}:${process.env.PATH ?? ""}`,
-      WEBKIT_DISABLE_COMPOSITING_MODE: "1",
-    },
-    logFile: path.join(artifactsDir, "smoke.tavonix.log"),
-  });
+/**
+ * Runs the client while watching its windows appear; body ends by quitting
+ * it. The windows seen appearing, with their colours at first sight.
+ */
+async function watchedRun(
+  standInDir: string,
+  run: string,
+  body: (client: ProcessGroup) => Promise<void>,
+): Promise<Sighting[]> {
+  const sight = new FirstSight();
+  const client = startClient(standInDir, run);
   try {
+    await body(client);
+    return await sight.stop();
+  } catch (error) {
+    await screenshotsOnFailure();
+    throw error;
+  } finally {
+    await sight.stop();
+    await client.stop();
+  }
+}
+
+async function firstStart(tray: TrayHost, standInDir: string): Promise<void> {
+  const sightings = await watchedRun(standInDir, "first", async (client) => {
     const [started] = await expectShown("windows at start", [
       "Tavonix - Anmeldung",
     ]);
@@ -209,28 +319,40 @@ async function smoke(tray: TrayHost, standInDir: string): Promise<void> {
       path.join(artifactsDir, "smoke-server-smallest.png"),
     );
 
-    await tray.click("Tavonix beenden");
-    assert.equal(
-      await client.exit(20_000),
-      0,
-      "tavonix's exit status after „Tavonix beenden“",
+    await quit(tray, client);
+  });
+  assert.deepEqual(
+    [...new Set(expectDrawnAtFirstSight(sightings))].sort(),
+    ["Tavonix", "Tavonix - Anmeldung", "Tavonix - Freunde"],
+    "the windows seen appearing",
+  );
+}
+
+// The stored session comes back from the keyring: the friends window comes
+// up drawn, and the sign-in window never shows, not even for a moment.
+async function restoredStart(
+  tray: TrayHost,
+  standInDir: string,
+): Promise<void> {
+  const since = tray.printed;
+  const sightings = await watchedRun(standInDir, "restored", async (client) => {
+    const [friends] = await expectShown("windows at a restored start", [
+      "Tavonix - Freunde",
+    ]);
+    expectSize(friends, 360, 680);
+    await painted(friends);
+    await screenshot(
+      friends,
+      path.join(artifactsDir, "smoke-restored-friends.png"),
     );
-    await until(
-      "nothing of tavonix left running",
-      async () => client.gone,
-      true,
-      5000,
-    );
-  } catch (error) {
-    for (const window of await shown().catch(() => []))
-      await screenshot(
-        window,
-        path.join(artifactsDir, `smoke-failure-${window.id}.png`),
-      ).catch(() => undefined);
-    throw error;
-  } finally {
-    await client.stop();
-  }
+    await tray.registered(30_000, since);
+    await quit(tray, client);
+  });
+  assert.deepEqual(
+    expectDrawnAtFirstSight(sightings),
+    ["Tavonix - Freunde"],
+    "the windows seen appearing at a restored start",
+  );
 }
 
 async function main(): Promise<void> {
@@ -243,7 +365,8 @@ async function main(): Promise<void> {
   try {
     await simulator.reset();
     tray = await TrayHost.start();
-    await smoke(tray, standInDir);
+    await firstStart(tray, standInDir);
+    await restoredStart(tray, standInDir);
   } finally {
     await tray?.stop();
     await simulator.stop();

@@ -25,7 +25,7 @@ function mapper(rules: readonly Rule[], otherwise: string, caseSensitive = false
   };
 }
 
-const sessionInvalid = 'Deine Halvenkor-Sitzung ist nicht mehr gültig.';
+export const sessionInvalid = 'Deine Halvenkor-Sitzung ist nicht mehr gültig.';
 const downloadsDisabled =
   'Tavonix-Downloads sind für dieses Betriebssystem derzeit serverseitig nicht freigegeben.';
 

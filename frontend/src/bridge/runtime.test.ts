@@ -21,7 +21,7 @@ function fakeDesktop() {
           (listeners.get(name) ?? []).filter((l) => l !== listener),
         );
     }),
-    window: { minimise: vi.fn(), toggleMaximise: vi.fn(), close: vi.fn() },
+    window: { minimise: vi.fn(), toggleMaximise: vi.fn(), close: vi.fn(), ready: vi.fn() },
   };
   const emit = (name: string, data: unknown) => {
     for (const listener of listeners.get(name) ?? []) listener(data);
@@ -150,9 +150,11 @@ describe('desktop transport', () => {
     windowControls.minimise();
     windowControls.toggleMaximise();
     windowControls.close();
+    windowControls.ready();
     expect(bridge.window.minimise).toHaveBeenCalledTimes(1);
     expect(bridge.window.toggleMaximise).toHaveBeenCalledTimes(1);
     expect(bridge.window.close).toHaveBeenCalledTimes(1);
+    expect(bridge.window.ready).toHaveBeenCalledTimes(1);
   });
 });
 

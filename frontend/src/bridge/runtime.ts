@@ -58,4 +58,5 @@ export const windowControls: WindowControls = {
   minimise: () => transport.windowControls.minimise(),
   toggleMaximise: () => transport.windowControls.toggleMaximise(),
   close: () => transport.windowControls.close(),
+  ready: () => transport.windowControls.ready(),
 };

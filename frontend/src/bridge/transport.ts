@@ -4,6 +4,8 @@ export interface WindowControls {
   minimise(): void;
   toggleMaximise(): void;
   close(): void;
+  // The page shows its content: a window asked to show may appear now.
+  ready(): void;
 }
 
 export interface PendingCall {
@@ -22,6 +24,7 @@ export const noWindowControls: WindowControls = {
   minimise() {},
   toggleMaximise() {},
   close() {},
+  ready() {},
 };
 
 export function bindingFailure(cause: unknown): Error {

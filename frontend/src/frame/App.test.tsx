@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import * as AuthService from '../bridge/generated/AuthService';
 import * as DashboardService from '../bridge/generated/DashboardService';
@@ -31,7 +31,7 @@ vi.mock('../bridge/realtime', () => ({
 }));
 vi.mock('../bridge/runtime', () => ({
   onEvent: vi.fn(),
-  windowControls: { minimise: vi.fn(), toggleMaximise: vi.fn(), close: vi.fn() },
+  windowControls: { minimise: vi.fn(), toggleMaximise: vi.fn(), close: vi.fn(), ready: vi.fn() },
 }));
 
 const auth = vi.mocked(AuthService);
@@ -142,6 +142,61 @@ describe('App', () => {
     await renderApp();
     fireEvent.click(screen.getByRole('button', { name: 'Mit Halvenkor anmelden' }));
     expect(screen.getByRole('button', { name: 'Warte auf Anmeldung im Browser …' })).toBeDisabled();
+  });
+
+  it('cancels the wait for the browser back to the idle login screen', async () => {
+    openAt('?window=auth');
+    auth.Restore.mockResolvedValue({ authenticated: false } as never);
+    let signal: AbortSignal | undefined;
+    auth.Login.mockImplementation((options) => {
+      signal = options?.signal;
+      return new Promise(() => undefined);
+    });
+    await renderApp();
+    fireEvent.click(screen.getByRole('button', { name: 'Mit Halvenkor anmelden' }));
+    act(() => eventListeners.get('tavonix:auth:login-url')?.({ url: 'https://sso.example/a' }));
+    expect(screen.getByRole('button', { name: 'Link kopieren' })).toBeInTheDocument();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Abbrechen' }));
+    expect(signal?.aborted).toBe(true);
+    expect(screen.getByRole('button', { name: 'Mit Halvenkor anmelden' })).toBeEnabled();
+    expect(screen.queryByRole('button', { name: 'Abbrechen' })).toBeNull();
+    expect(screen.queryByTestId('login-error')).toBeNull();
+  });
+
+  it('says why the login screen is back when the session was lost', async () => {
+    openAt('?window=auth');
+    auth.Restore.mockResolvedValue({ authenticated: false, session_lost: true } as never);
+    await renderApp();
+    expect(screen.getByTestId('login-session-lost')).toHaveTextContent(
+      'Deine Halvenkor-Sitzung ist nicht mehr gültig. Bitte melde dich erneut an.',
+    );
+  });
+
+  it('lets the shell show the window once the gate has decided, or after a second of booting', async () => {
+    vi.useFakeTimers();
+    try {
+      let finish: (value: never) => void = () => undefined;
+      auth.Restore.mockReturnValueOnce(new Promise((resolve) => (finish = resolve)));
+      await renderApp();
+      await act(() => vi.advanceTimersByTimeAsync(999));
+      expect(windowControls.ready).not.toHaveBeenCalled();
+      await act(() => vi.advanceTimersByTimeAsync(1));
+      expect(windowControls.ready).toHaveBeenCalledTimes(1);
+
+      await act(async () => finish(session));
+      expect(screen.getByTestId('main-frame')).toBeInTheDocument();
+      expect(windowControls.ready).toHaveBeenCalledTimes(2);
+
+      auth.Restore.mockResolvedValue(session);
+      cleanup();
+      vi.mocked(windowControls.ready).mockClear();
+      await renderApp();
+      await act(() => vi.advanceTimersByTimeAsync(5000));
+      expect(windowControls.ready).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('suppresses the browser context menu', async () => {

@@ -1,4 +1,5 @@
 import { useEffect, useLayoutEffect, useState } from 'react';
+import { windowControls } from '../bridge/runtime';
 import { loadClientSettings } from '../bridge/settings';
 import { BootScreen } from './BootScreen';
 import { FriendsWindowShell } from './FriendsWindowShell';
@@ -11,9 +12,25 @@ import { WindowEdges } from './WindowEdges';
 import type { GateState, SessionGate } from './sessionGate';
 import { readWindowMode, type WindowMode } from './windowMode';
 
+// How long the boot screen stands before the window may show it: a quick
+// restore goes straight to its window, a slow one shows that Tavonix starts.
+const bootScreenShownAfterMs = 1000;
+
 export default function App() {
   const [mode] = useState(readWindowMode);
   const { gate, state } = useSessionGate();
+  const booting = state.kind === 'booting';
+
+  // The shell keeps a window it was asked to show hidden until its page says
+  // it shows what it is for, so no empty or passing window flashes up.
+  useEffect(() => {
+    if (!booting) {
+      windowControls.ready();
+      return;
+    }
+    const timer = window.setTimeout(() => windowControls.ready(), bootScreenShownAfterMs);
+    return () => window.clearTimeout(timer);
+  }, [booting]);
 
   // Before the first paint, so the window's size rules apply from the start.
   useLayoutEffect(() => {
@@ -57,8 +74,11 @@ function WindowFace({
         <LoginScreen
           mode={mode}
           pending={state.kind === 'loginPending'}
+          loginURL={state.kind === 'loginPending' ? state.url : undefined}
           error={state.kind === 'loggedOut' ? state.error : undefined}
+          sessionLost={state.kind === 'loggedOut' && state.sessionLost}
           onLogin={gate.login}
+          onCancel={gate.cancelLogin}
           onRetry={gate.restore}
         />
       );

@@ -1,3 +1,7 @@
+import { useEffect, useRef, useState } from 'react';
+import { sessionInvalid } from '../bridge/errors';
+import * as AuthService from '../bridge/generated/AuthService';
+import { copyText } from '../bridge/results';
 import { AppIcon } from '../components/AppIcon';
 import { Icon } from '../components/Icon';
 import { Spinner } from '../components/Spinner';
@@ -8,12 +12,37 @@ import './screens.css';
 interface LoginScreenProps {
   mode: WindowMode;
   pending: boolean;
+  // The sign-in address handed to the browser, while the login waits for it.
+  loginURL?: string;
   error?: string;
+  // Signed out because the session was no longer valid.
+  sessionLost?: boolean;
   onLogin: () => void;
+  onCancel: () => void;
   onRetry: () => void;
 }
 
-export function LoginScreen({ mode, pending, error, onLogin, onRetry }: LoginScreenProps) {
+export function LoginScreen({
+  mode,
+  pending,
+  loginURL,
+  error,
+  sessionLost,
+  onLogin,
+  onCancel,
+  onRetry,
+}: LoginScreenProps) {
+  const mainButton = useRef<HTMLButtonElement>(null);
+  const wasPending = useRef(pending);
+
+  // The disabled main button loses the focus while waiting; it gets it back
+  // afterwards unless the user has put it elsewhere.
+  useEffect(() => {
+    const focusLost = document.activeElement === null || document.activeElement === document.body;
+    if (wasPending.current && !pending && focusLost) mainButton.current?.focus();
+    wasPending.current = pending;
+  }, [pending]);
+
   return (
     <div className="screen login-screen" data-testid="login-screen">
       <div className="login-glow login-glow-blue" aria-hidden="true" />
@@ -44,9 +73,16 @@ export function LoginScreen({ mode, pending, error, onLogin, onRetry }: LoginScr
             <span>{error}</span>
           </div>
         )}
+        {!error && sessionLost && (
+          <div className="login-notice" role="status" data-testid="login-session-lost">
+            <Icon name="info" />
+            <span>{sessionInvalid} Bitte melde dich erneut an.</span>
+          </div>
+        )}
 
         <div className="login-actions">
           <button
+            ref={mainButton}
             type="button"
             className="btn btn-primary btn-large login-main-button"
             disabled={pending}
@@ -61,6 +97,7 @@ export function LoginScreen({ mode, pending, error, onLogin, onRetry }: LoginScr
             </button>
           )}
         </div>
+        {pending && <PendingSignIn url={loginURL} onCancel={onCancel} />}
 
         <p className="login-security">
           <Icon name="shield" size={15} />
@@ -74,6 +111,60 @@ export function LoginScreen({ mode, pending, error, onLogin, onRetry }: LoginScr
       </footer>
       {/* Last in the focus order, so Tab reaches the sign-in button first; drawn on top. */}
       {mode === 'auth' && <LoginTitleBar />}
+    </div>
+  );
+}
+
+const copiedText = 'Link kopiert.';
+const copyFailedText = 'Der Link konnte nicht in die Zwischenablage kopiert werden.';
+const reopenFailedText = 'Der Browser konnte nicht geöffnet werden.';
+
+// While the browser has the sign-in: give up, or take the address to a
+// browser that did not open or was closed.
+function PendingSignIn({ url, onCancel }: { url?: string; onCancel: () => void }) {
+  const cancelButton = useRef<HTMLButtonElement>(null);
+  const [note, setNote] = useState('');
+
+  useEffect(() => cancelButton.current?.focus(), []);
+
+  const copy = async (address: string) => {
+    try {
+      await copyText(address);
+      setNote(copiedText);
+    } catch {
+      setNote(copyFailedText);
+    }
+  };
+
+  const reopen = async () => {
+    setNote('');
+    try {
+      await AuthService.ReopenLoginURL();
+    } catch {
+      setNote(reopenFailedText);
+    }
+  };
+
+  return (
+    <div className="login-pending" data-testid="login-pending">
+      <div className="login-pending-actions">
+        <button ref={cancelButton} type="button" className="btn" onClick={onCancel}>
+          Abbrechen
+        </button>
+        {url && (
+          <>
+            <button type="button" className="btn btn-ghost" onClick={() => void copy(url)}>
+              Link kopieren
+            </button>
+            <button type="button" className="btn btn-ghost" onClick={() => void reopen()}>
+              Link erneut öffnen
+            </button>
+          </>
+        )}
+      </div>
+      <p className="login-pending-note" role="status">
+        {note}
+      </p>
     </div>
   );
 }

@@ -2,7 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as AuthService from '../bridge/generated/AuthService';
 import * as RealtimeService from '../bridge/generated/RealtimeService';
 import * as ShellService from '../bridge/generated/ShellService';
-import { SessionGate } from './sessionGate';
+import { onEvent } from '../bridge/runtime';
+import { loginURLEvent, SessionGate } from './sessionGate';
 
 vi.mock('../bridge/generated/AuthService', () => ({
   Restore: vi.fn(),
@@ -15,6 +16,7 @@ vi.mock('../bridge/generated/ShellService', () => ({
   EnterAuthenticatedMode: vi.fn(),
 }));
 vi.mock('../bridge/generated/RealtimeService', () => ({ Stop: vi.fn() }));
+vi.mock('../bridge/runtime', () => ({ onEvent: vi.fn() }));
 
 const auth = vi.mocked(AuthService);
 const shell = vi.mocked(ShellService);
@@ -32,6 +34,33 @@ function signedIn(expiresInMs: number | null) {
   } as never;
 }
 const signedOut = { authenticated: false, profile: null, expires_at: null } as never;
+const sessionLost = { authenticated: false, session_lost: true } as never;
+const authorizeURL = 'https://sso.example/api/v1/auth/sso/authorize?state=s';
+
+// The listeners of each event name, as the runtime would call them.
+let eventListeners: Map<string, Set<(data: unknown) => void>>;
+
+function emit(name: string, data: unknown) {
+  for (const listener of eventListeners.get(name) ?? []) listener(data);
+}
+
+// A Login that stays pending until the test ends it, and the signal it got.
+function pendingLogin() {
+  const login: {
+    finish: (value: never) => void;
+    fail: (error: Error) => void;
+    signal?: AbortSignal;
+  } = { finish: () => undefined, fail: () => undefined };
+  auth.Login.mockImplementation(
+    (options) =>
+      new Promise((resolve, reject) => {
+        login.signal = options?.signal;
+        login.finish = resolve;
+        login.fail = reject;
+      }),
+  );
+  return login;
+}
 
 let gate: SessionGate;
 let stop: () => void;
@@ -51,6 +80,13 @@ beforeEach(() => {
   shell.EnterAuthenticatedMode.mockResolvedValue(undefined as never);
   realtime.Stop.mockResolvedValue(undefined as never);
   auth.Logout.mockResolvedValue(undefined as never);
+  eventListeners = new Map();
+  vi.mocked(onEvent).mockImplementation((name, listener) => {
+    const listeners = eventListeners.get(name) ?? new Set();
+    listeners.add(listener);
+    eventListeners.set(name, listeners);
+    return () => listeners.delete(listener);
+  });
   gate = new SessionGate();
 });
 
@@ -123,6 +159,78 @@ describe('SessionGate', () => {
     await flush();
     expect(gate.getState().kind).toBe('ready');
     expect(shell.EnterAuthenticatedMode).toHaveBeenCalledTimes(1);
+  });
+
+  it('shows the sign-in address while the login waits, and only then', async () => {
+    auth.Restore.mockResolvedValue(signedOut);
+    const login = pendingLogin();
+    stop = gate.start();
+    await flush();
+
+    emit(loginURLEvent, { url: 'https://sso.example/stale' });
+    expect(gate.getState()).toEqual({ kind: 'loggedOut' });
+
+    gate.login();
+    expect(gate.getState()).toEqual({ kind: 'loginPending' });
+    emit(loginURLEvent, { url: '' });
+    expect(gate.getState()).toEqual({ kind: 'loginPending' });
+    emit(loginURLEvent, { url: authorizeURL });
+    expect(gate.getState()).toEqual({ kind: 'loginPending', url: authorizeURL });
+
+    login.finish(signedIn(null));
+    await flush();
+    expect(gate.getState().kind).toBe('ready');
+    emit(loginURLEvent, { url: authorizeURL });
+    expect(gate.getState().kind).toBe('ready');
+
+    stop();
+    expect(eventListeners.get(loginURLEvent)?.size ?? 0).toBe(0);
+  });
+
+  it('cancels a pending login: the call is abandoned and the screen is idle again', async () => {
+    auth.Restore.mockResolvedValue(signedOut);
+    const login = pendingLogin();
+    stop = gate.start();
+    await flush();
+    gate.login();
+    emit(loginURLEvent, { url: authorizeURL });
+
+    gate.cancelLogin();
+    expect(login.signal?.aborted).toBe(true);
+    expect(gate.getState()).toEqual({ kind: 'loggedOut' });
+    login.fail(new Error('call cancelled'));
+    await flush();
+    expect(gate.getState()).toEqual({ kind: 'loggedOut' });
+    expect(shell.EnterLoginMode).toHaveBeenCalledTimes(1);
+
+    const again = pendingLogin();
+    gate.login();
+    expect(again.signal?.aborted).toBe(false);
+    again.finish(signedIn(null));
+    await flush();
+    expect(gate.getState().kind).toBe('ready');
+  });
+
+  it('abandons a pending login when the window goes away', async () => {
+    auth.Restore.mockResolvedValue(signedOut);
+    const login = pendingLogin();
+    stop = gate.start();
+    await flush();
+    gate.login();
+    stop();
+    expect(login.signal?.aborted).toBe(true);
+  });
+
+  it.each([
+    ['restoring at start', () => sessionLost, () => signedIn(null)],
+    ['a timed refresh', () => signedIn(30000), () => sessionLost],
+  ])('says so when %s finds the session lost', async (_, restored, refreshed) => {
+    auth.Restore.mockResolvedValue(restored());
+    auth.Refresh.mockResolvedValue(refreshed());
+    stop = gate.start();
+    await flush();
+    await advance(15000);
+    expect(gate.getState()).toEqual({ kind: 'loggedOut', sessionLost: true });
   });
 
   it('refreshes a minute before expiry and again from the new session', async () => {

@@ -3,18 +3,31 @@ import * as AuthService from '../bridge/generated/AuthService';
 import * as RealtimeService from '../bridge/generated/RealtimeService';
 import * as ShellService from '../bridge/generated/ShellService';
 import type { AuthSnapshot } from '../bridge/generated/records';
+import { onEvent } from '../bridge/runtime';
 import { refreshDelay } from './refreshDelay';
 
 export type GateState =
   | { kind: 'booting' }
-  | { kind: 'loginPending' }
-  | { kind: 'loggedOut'; error?: string }
+  // url: the sign-in address, once the browser has been asked to open it.
+  | { kind: 'loginPending'; url?: string }
+  // sessionLost: signed out because the session was no longer valid.
+  | { kind: 'loggedOut'; error?: string; sessionLost?: boolean }
   | { kind: 'ready'; session: AuthSnapshot };
 
 const refreshRetryMs = 30000;
+export const loginURLEvent = 'tavonix:auth:login-url';
 
 function hasSession(snapshot: AuthSnapshot): boolean {
   return snapshot.authenticated && Boolean(snapshot.profile);
+}
+
+function signedOut(snapshot: AuthSnapshot): GateState {
+  return snapshot.session_lost ? { kind: 'loggedOut', sessionLost: true } : { kind: 'loggedOut' };
+}
+
+function loginURL(data: unknown): string | undefined {
+  const url = (data as { url?: unknown } | null)?.url;
+  return typeof url === 'string' && url !== '' ? url : undefined;
 }
 
 async function enterLoginModeQuietly() {
@@ -35,6 +48,7 @@ export class SessionGate {
   private readonly listeners = new Set<() => void>();
   private timer: number | undefined;
   private attempt = 0;
+  private pendingLogin: AbortController | undefined;
 
   getState = (): GateState => this.state;
 
@@ -49,11 +63,16 @@ export class SessionGate {
       if (this.state.kind === 'loggedOut') this.restore();
     };
     window.addEventListener('focus', onFocus);
+    // Listening from the start: a transport may need a moment before it
+    // delivers events, and the address comes right after the login starts.
+    const stopListening = onEvent(loginURLEvent, this.showLoginURL);
     this.restore();
     return () => {
       window.removeEventListener('focus', onFocus);
+      stopListening();
       this.attempt += 1;
       this.clearTimer();
+      this.abandonLogin();
     };
   }
 
@@ -64,7 +83,19 @@ export class SessionGate {
 
   login = () => {
     const owner = this.begin({ kind: 'loginPending' });
-    void this.settle(owner, () => AuthService.Login());
+    const login = new AbortController();
+    this.pendingLogin = login;
+    void this.settle(owner, () => AuthService.Login({ signal: login.signal })).finally(() => {
+      if (this.pendingLogin === login) this.pendingLogin = undefined;
+    });
+  };
+
+  /** Abandons the pending login: the native side stops waiting for the browser. */
+  cancelLogin = () => {
+    if (this.state.kind !== 'loginPending') return;
+    // A new attempt first, so the cancelled call's failure is dropped.
+    this.begin({ kind: 'loggedOut' });
+    this.abandonLogin();
   };
 
   logout = async () => {
@@ -97,7 +128,7 @@ export class SessionGate {
       if (owner !== this.attempt) return;
       if (!hasSession(snapshot)) {
         await ShellService.EnterLoginMode();
-        this.set(owner, { kind: 'loggedOut' });
+        this.set(owner, signedOut(snapshot));
         return;
       }
       await ShellService.EnterAuthenticatedMode();
@@ -130,7 +161,7 @@ export class SessionGate {
     if (owner !== this.attempt) return;
     if (!hasSession(next)) {
       await enterLoginModeQuietly();
-      this.set(owner, { kind: 'loggedOut' });
+      this.set(owner, signedOut(next));
       return;
     }
     if (this.set(owner, { kind: 'ready', session: next })) this.schedule(next);
@@ -142,6 +173,18 @@ export class SessionGate {
     this.state = next;
     this.listeners.forEach((listener) => listener());
     return true;
+  }
+
+  private showLoginURL = (data: unknown) => {
+    const url = loginURL(data);
+    if (url && this.state.kind === 'loginPending') {
+      this.set(this.attempt, { kind: 'loginPending', url });
+    }
+  };
+
+  private abandonLogin() {
+    this.pendingLogin?.abort();
+    this.pendingLogin = undefined;
   }
 
   private clearTimer() {

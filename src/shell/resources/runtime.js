@@ -92,6 +92,7 @@
         minimise: () => windowOp('minimise'),
         toggleMaximise: () => windowOp('toggle-maximise'),
         close: () => windowOp('close'),
+        ready: () => windowOp('ready'),
       }),
     }),
   });

@@ -1,9 +1,9 @@
 // generated — do not edit
-import { call } from '../runtime';
+import { call, type CallOptions } from '../runtime';
 import * as records from './records';
 
-export async function Login(): Promise<records.AuthSnapshot> {
-  return records.AuthSnapshot.createFrom(await call(0x3aff33f3, []));
+export async function Login(options: CallOptions = {}): Promise<records.AuthSnapshot> {
+  return records.AuthSnapshot.createFrom(await call(0x3aff33f3, [], options));
 }
 
 export async function Logout(): Promise<void> {
@@ -20,4 +20,8 @@ export async function Restore(): Promise<records.AuthSnapshot> {
 
 export async function Current(): Promise<records.AuthSnapshot> {
   return records.AuthSnapshot.createFrom(await call(0x36901a4f, []));
+}
+
+export async function ReopenLoginURL(): Promise<void> {
+  await call(0x48520735, []);
 }

@@ -95,6 +95,7 @@ export class AuthSnapshot {
   authenticated: boolean = false;
   profile: AccountProfile | null = null;
   expires_at: string | null = null;
+  session_lost: boolean | null = null;
 
   static createFrom(source: unknown = {}): AuthSnapshot {
     const data = recordSource(source);
