@@ -22,9 +22,11 @@ ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOpti
       auth_(authDependencies(options.openURI, events)),
       dashboard_(auth_.tokenSource(), api::CustomerClient()),
       notifications_(auth_.tokenSource(), settings_, api::CustomerClient(), *notifier_, events_),
+      friends_(auth_.tokenSource(), api::CustomerClient(), &notifications_),
       realtime_(services::NewRealtimeService(auth_.tokenSource(), &notifications_, events_)),
       join_(auth_.tokenSource(), api::CustomerClient(), options.openURI),
       servers_(auth_.tokenSource(), api::CustomerClient()),
+      messages_(auth_.tokenSource(), api::CustomerClient()),
       shell_(windows.overview, windows.friends, windows.auth, std::move(options.openURI)) {
   // A newly arrived direct message brings the friends window up.
   notifications_.SetIncomingMessageHandler([this] { shell_.OpenFriends(); });
@@ -33,7 +35,9 @@ ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOpti
 void ServiceGraph::registerWith(bridge::Registry& registry) {
   using services::AuthService;
   using services::DashboardService;
+  using services::FriendService;
   using services::JoinService;
+  using services::MessageService;
   using services::NotificationService;
   using services::RealtimeService;
   using services::ServerService;
@@ -65,7 +69,18 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   registry.bind<&DashboardService::SubmitReview>("DashboardService", "SubmitReview", &dashboard_);
   registry.bind<&DashboardService::DeleteMyReview>("DashboardService", "DeleteMyReview", &dashboard_);
 
-  // 4 AccountService and 5 FriendService bind here.
+  // 4 AccountService binds here.
+
+  // 5 FriendService
+  registry.bind<&FriendService::List>("FriendService", "List", &friends_);
+  registry.bind<&FriendService::Search>("FriendService", "Search", &friends_);
+  registry.bind<&FriendService::Requests>("FriendService", "Requests", &friends_);
+  registry.bind<&FriendService::RequestCounts>("FriendService", "RequestCounts", &friends_);
+  registry.bind<&FriendService::SendRequest>("FriendService", "SendRequest", &friends_);
+  registry.bind<&FriendService::AcceptRequest>("FriendService", "AcceptRequest", &friends_);
+  registry.bind<&FriendService::DeleteRequest>("FriendService", "DeleteRequest", &friends_);
+  registry.bind<&FriendService::Remove>("FriendService", "Remove", &friends_);
+  registry.bind<&FriendService::Block>("FriendService", "Block", &friends_);
 
   // 6 NotificationService
   registry.bind<&NotificationService::List>("NotificationService", "List", &notifications_);
@@ -136,7 +151,15 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   registry.bind<&ServerService::DownloadSFTPKey>("ServerService", "DownloadSFTPKey", &servers_);
   registry.bind<&ServerService::SFTPPassword>("ServerService", "SFTPPassword", &servers_);
 
-  // 10 CommerceService to 13 UpdateService: each binds its methods here, and those
+  // 10 CommerceService binds here.
+
+  // 11 MessageService
+  registry.bind<&MessageService::Open>("MessageService", "Open", &messages_);
+  registry.bind<&MessageService::Messages>("MessageService", "Messages", &messages_);
+  registry.bind<&MessageService::Send>("MessageService", "Send", &messages_);
+  registry.bind<&MessageService::MarkRead>("MessageService", "MarkRead", &messages_);
+
+  // 12 VoiceService and 13 UpdateService: each binds its methods here, and those
   // with a shutdown hook add it right after them, so hooks run in reverse table order.
 
   // 14 ShellService

@@ -9,7 +9,9 @@
 #include "platform/uri_opener.hpp"
 #include "services/auth_service.hpp"
 #include "services/dashboard_service.hpp"
+#include "services/friend_service.hpp"
 #include "services/join_service.hpp"
+#include "services/message_service.hpp"
 #include "services/notification_service.hpp"
 #include "services/realtime_service.hpp"
 #include "services/server_service.hpp"
@@ -66,10 +68,12 @@ class ServiceGraph {
   services::AuthService auth_;                   // 2; domain services get auth_.tokenSource()
   services::DashboardService dashboard_;         // 3
   services::NotificationService notifications_;  // 6, built before the services that use it
+  services::FriendService friends_;              // 5
   services::RealtimeService realtime_;           // 7
   services::JoinService join_;                   // 8
   services::ServerService servers_;              // 9
-  // 4, 5 and 10 to 13 take their places here, in table order.
+  services::MessageService messages_;            // 11
+  // 4, 10, 12 and 13 take their places here, in table order.
   services::ShellService shell_;  // 14, over the windows
 };
 

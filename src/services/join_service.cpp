@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <memory>
 #include <string_view>
@@ -18,13 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto joinLimit = 15s;
-
-std::string lowerASCII(std::string_view text) {
-  std::string lower(text);
-  std::ranges::transform(lower, lower.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 // Trimmed text, or nothing when it is absent or blank.
 std::optional<std::string> trimmedText(const std::optional<std::string>& value) {
@@ -64,7 +56,7 @@ bool launchURIAllowed(const std::string& uri, std::optional<std::string_view> re
     curl_free(value);
     if (code == CURLUE_OK) return false;
   }
-  const std::string scheme = lowerASCII(schemeText.get());
+  const std::string scheme = asciiLower(schemeText.get());
   if (std::ranges::find(refusedSchemes, scheme) != refusedSchemes.end()) return false;
   return !requiredScheme || scheme == *requiredScheme;
 }
@@ -74,7 +66,7 @@ bool launchURIAllowed(const std::string& uri, std::optional<std::string_view> re
 Result<JoinPlan> resolveJoin(const models::GameserverConnection& connection) {
   if (!connection.JoinSupported) return fail("JOIN_NOT_SUPPORTED");
   JoinPlan plan;
-  plan.result.Method = lowerASCII(trimSpace(connection.JoinMethod));
+  plan.result.Method = asciiLower(trimSpace(connection.JoinMethod));
   const std::string& method = plan.result.Method;
   if (method.empty() || method == "none") return fail("JOIN_NOT_SUPPORTED");
 

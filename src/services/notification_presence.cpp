@@ -1,8 +1,6 @@
 // Notifications about friends: coming online or starting a game (from the
 // realtime loop's snapshots) and the confirmation of a sent friend request.
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,12 +13,6 @@ namespace {
 
 std::string trimmed(const std::optional<std::string>& text) {
   return text ? std::string(trimSpace(*text)) : std::string();
-}
-
-std::string lowerCase(std::string text) {
-  std::ranges::transform(text, text.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 bool visiblyOnline(std::string_view status) {
@@ -38,7 +30,7 @@ void NotificationService::ObserveSnapshot(const models::RealtimeSnapshot& snapsh
     for (const models::FriendSummary& friendSummary : itemsOf(snapshot.Friends)) {
       FriendPresenceState now;
       if (const auto& p = friendSummary.Presence) {
-        now.Status = lowerCase(std::string(trimSpace(p->Status)));
+        now.Status = asciiLower(trimSpace(p->Status));
         if (p->Activity) {
           now.GameID = trimmed(p->Activity->GameID);
           now.GameName = trimmed(p->Activity->GameName);

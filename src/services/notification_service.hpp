@@ -23,6 +23,7 @@
 #include "models/realtime.hpp"
 #include "models/settings.hpp"
 #include "platform/notifier.hpp"
+#include "services/friend_request_notices.hpp"
 #include "services/preamble.hpp"
 #include "services/realtime_notifications.hpp"
 #include "services/settings_service.hpp"
@@ -63,7 +64,7 @@ struct NotificationTiming {
 // the friends' presence. The first look of each kind after Start is silent.
 // Safe for concurrent use; no lock is held across a request, a settings
 // load, an event, the incoming-message handler or a notification.
-class NotificationService final : public RealtimeNotifications {
+class NotificationService final : public RealtimeNotifications, public FriendRequestNotices {
  public:
   using Timing = NotificationTiming;
   using IncomingMessageHandler = std::function<void()>;
@@ -96,7 +97,7 @@ class NotificationService final : public RealtimeNotifications {
   void Wake() override;
   void ObserveSnapshot(const models::RealtimeSnapshot& snapshot) override;
   // The notification after the user sent a friend request.
-  void NotifyFriendRequestSent(std::string_view displayName);
+  void NotifyFriendRequestSent(std::string_view displayName) override;
   // Called for each newly arrived direct message (it opens the friends window).
   void SetIncomingMessageHandler(IncomingMessageHandler handler);
 

@@ -4,9 +4,7 @@
 // and target, the detail record a gate decides on, and the idempotency keys
 // of a request body.
 
-#include <atomic>
 #include <functional>
-#include <map>
 #include <regex>
 #include <string>
 #include <utility>
@@ -14,53 +12,20 @@
 
 #include "core/json/value.hpp"
 #include "services/server_service.hpp"
-#include "support/fake_server.hpp"
+#include "support/customer_fake.hpp"
 
 namespace tavonix::services::server_test {
 
-struct Answer {
-  int status = 200;
-  std::string body;
-  std::string contentType = "application/json";
-};
-// Answers by "<method> <target>", the target as sent (path and query).
-using Answers = std::map<std::string, Answer>;
-
-inline const Answer notFound{404, R"({"error":{"code":"NOT_FOUND","message":"gone"}})"};
+using testing::Answer;
+using testing::Answers;
+using testing::notFound;
 
 inline const std::string serverPath = "/api/v1/gameservers/srv_1";
 inline const std::string detailTarget = "GET " + serverPath;
 
-// A customer API answering by method and target; anything else gets the fallback.
-struct Fixture {
-  testing::FakeServer api;
-  std::atomic<int> tokenRequests = 0;
-  Result<std::string> token = std::string("tok");
-
-  explicit Fixture(Answers answers, Answer fallback = notFound)
-      : api([answers = std::move(answers), fallback](const testing::RecordedRequest& request,
-                                                     httplib::Response& response) {
-          const auto found = answers.find(request.method + " " + request.target);
-          const Answer& answer = found == answers.end() ? fallback : found->second;
-          response.status = answer.status;
-          response.set_content(answer.body, answer.contentType);
-        }) {}
-
-  ServerService service() {
-    return ServerService(
-        [this] {
-          ++tokenRequests;
-          return token;
-        },
-        api::CustomerClient(api.url()));
-  }
-
-  // "<method> <target>" of every request, in the order they came.
-  std::vector<std::string> sent() const {
-    std::vector<std::string> seen;
-    for (const auto& request : api.requests()) seen.push_back(request.method + " " + request.target);
-    return seen;
-  }
+struct Fixture : testing::CustomerFake {
+  using CustomerFake::CustomerFake;
+  ServerService service() { return ServerService(tokens(), client()); }
 };
 
 using Call = std::function<Result<json::Value>(const ServerService&)>;
