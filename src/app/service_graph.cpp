@@ -21,6 +21,7 @@ ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOpti
       settings_(std::move(options.settingsFile)),
       auth_(authDependencies(options.openURI, events)),
       dashboard_(auth_.tokenSource(), api::CustomerClient()),
+      account_(auth_.tokenSource(), api::CustomerClient(), &events_),
       notifications_(auth_.tokenSource(), settings_, api::CustomerClient(), *notifier_, events_),
       friends_(auth_.tokenSource(), api::CustomerClient(), &notifications_),
       realtime_(services::NewRealtimeService(auth_.tokenSource(), &notifications_, events_)),
@@ -33,6 +34,7 @@ ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOpti
 }
 
 void ServiceGraph::registerWith(bridge::Registry& registry) {
+  using services::AccountService;
   using services::AuthService;
   using services::DashboardService;
   using services::FriendService;
@@ -69,7 +71,16 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   registry.bind<&DashboardService::SubmitReview>("DashboardService", "SubmitReview", &dashboard_);
   registry.bind<&DashboardService::DeleteMyReview>("DashboardService", "DeleteMyReview", &dashboard_);
 
-  // 4 AccountService binds here.
+  // 4 AccountService
+  registry.bind<&AccountService::Profile>("AccountService", "Profile", &account_);
+  registry.bind<&AccountService::UpdateProfile>("AccountService", "UpdateProfile", &account_);
+  registry.bind<&AccountService::UploadAvatar>("AccountService", "UploadAvatar", &account_);
+  registry.bind<&AccountService::DeleteAvatar>("AccountService", "DeleteAvatar", &account_);
+  registry.bind<&AccountService::ChangePassword>("AccountService", "ChangePassword", &account_);
+  registry.bind<&AccountService::Privacy>("AccountService", "Privacy", &account_);
+  registry.bind<&AccountService::UpdatePrivacy>("AccountService", "UpdatePrivacy", &account_);
+  registry.bind<&AccountService::SecurityEvents>("AccountService", "SecurityEvents", &account_);
+  registry.bind<&AccountService::DeleteAccount>("AccountService", "DeleteAccount", &account_);
 
   // 5 FriendService
   registry.bind<&FriendService::List>("FriendService", "List", &friends_);

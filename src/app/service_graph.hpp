@@ -7,6 +7,7 @@
 #include "bridge/registry.hpp"
 #include "platform/notifier.hpp"
 #include "platform/uri_opener.hpp"
+#include "services/account_service.hpp"
 #include "services/auth_service.hpp"
 #include "services/dashboard_service.hpp"
 #include "services/friend_service.hpp"
@@ -67,13 +68,14 @@ class ServiceGraph {
   services::SettingsService settings_;           // 1
   services::AuthService auth_;                   // 2; domain services get auth_.tokenSource()
   services::DashboardService dashboard_;         // 3
+  services::AccountService account_;             // 4
   services::NotificationService notifications_;  // 6, built before the services that use it
   services::FriendService friends_;              // 5
   services::RealtimeService realtime_;           // 7
   services::JoinService join_;                   // 8
   services::ServerService servers_;              // 9
   services::MessageService messages_;            // 11
-  // 4, 10, 12 and 13 take their places here, in table order.
+  // 10, 12 and 13 take their places here, in table order.
   services::ShellService shell_;  // 14, over the windows
 };
 
