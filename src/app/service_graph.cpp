@@ -27,6 +27,7 @@ ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOpti
       realtime_(services::NewRealtimeService(auth_.tokenSource(), &notifications_, events_)),
       join_(auth_.tokenSource(), api::CustomerClient(), options.openURI),
       servers_(auth_.tokenSource(), api::CustomerClient()),
+      commerce_(auth_.tokenSource(), api::CustomerClient(), options.openURI),
       messages_(auth_.tokenSource(), api::CustomerClient()),
       shell_(windows.overview, windows.friends, windows.auth, std::move(options.openURI)) {
   // A newly arrived direct message brings the friends window up.
@@ -36,6 +37,7 @@ ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOpti
 void ServiceGraph::registerWith(bridge::Registry& registry) {
   using services::AccountService;
   using services::AuthService;
+  using services::CommerceService;
   using services::DashboardService;
   using services::FriendService;
   using services::JoinService;
@@ -162,7 +164,24 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   registry.bind<&ServerService::DownloadSFTPKey>("ServerService", "DownloadSFTPKey", &servers_);
   registry.bind<&ServerService::SFTPPassword>("ServerService", "SFTPPassword", &servers_);
 
-  // 10 CommerceService binds here.
+  // 10 CommerceService
+  registry.bind<&CommerceService::Products>("CommerceService", "Products", &commerce_);
+  registry.bind<&CommerceService::GameCatalog>("CommerceService", "GameCatalog", &commerce_);
+  registry.bind<&CommerceService::PaymentMethods>("CommerceService", "PaymentMethods", &commerce_);
+  registry.bind<&CommerceService::Preview>("CommerceService", "Preview", &commerce_);
+  registry.bind<&CommerceService::CheckoutWallet>("CommerceService", "CheckoutWallet", &commerce_);
+  registry.bind<&CommerceService::CheckoutStripe>("CommerceService", "CheckoutStripe", &commerce_);
+  registry.bind<&CommerceService::CheckoutBankTransfer>("CommerceService", "CheckoutBankTransfer",
+                                                        &commerce_);
+  registry.bind<&CommerceService::WalletTopups>("CommerceService", "WalletTopups", &commerce_);
+  registry.bind<&CommerceService::WalletTopupStripe>("CommerceService", "WalletTopupStripe", &commerce_);
+  registry.bind<&CommerceService::WalletTopupBankTransfer>("CommerceService", "WalletTopupBankTransfer",
+                                                           &commerce_);
+  registry.bind<&CommerceService::Invoices>("CommerceService", "Invoices", &commerce_);
+  registry.bind<&CommerceService::Invoice>("CommerceService", "Invoice", &commerce_);
+  registry.bind<&CommerceService::PayInvoiceWallet>("CommerceService", "PayInvoiceWallet", &commerce_);
+  registry.bind<&CommerceService::Adjustments>("CommerceService", "Adjustments", &commerce_);
+  registry.bind<&CommerceService::SubscriptionEvents>("CommerceService", "SubscriptionEvents", &commerce_);
 
   // 11 MessageService
   registry.bind<&MessageService::Open>("MessageService", "Open", &messages_);

@@ -9,6 +9,7 @@
 #include "platform/uri_opener.hpp"
 #include "services/account_service.hpp"
 #include "services/auth_service.hpp"
+#include "services/commerce_service.hpp"
 #include "services/dashboard_service.hpp"
 #include "services/friend_service.hpp"
 #include "services/join_service.hpp"
@@ -74,8 +75,9 @@ class ServiceGraph {
   services::RealtimeService realtime_;           // 7
   services::JoinService join_;                   // 8
   services::ServerService servers_;              // 9
+  services::CommerceService commerce_;           // 10
   services::MessageService messages_;            // 11
-  // 10, 12 and 13 take their places here, in table order.
+  // 12 and 13 take their places here, in table order.
   services::ShellService shell_;  // 14, over the windows
 };
 

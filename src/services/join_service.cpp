@@ -1,14 +1,12 @@
 #include "services/join_service.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <memory>
 #include <string_view>
 #include <utility>
 
+#include "core/http/url_parts.hpp"
 #include "core/text.hpp"
 
 namespace tavonix::services {
@@ -26,39 +24,17 @@ std::optional<std::string> trimmedText(const std::optional<std::string>& value) 
   return std::string(trimmed);
 }
 
-struct UrlCleanup {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-
-struct CurlTextFree {
-  void operator()(char* text) const { curl_free(text); }
-};
-
 // Schemes that would run or show content instead of starting a game.
 constexpr std::array<std::string_view, 4> refusedSchemes = {"data", "file", "javascript", "about"};
 
 // True when uri parses, has a scheme and no user information, and its scheme
 // is neither refused nor, when requiredScheme is given, a different one.
 bool launchURIAllowed(const std::string& uri, std::optional<std::string_view> requiredScheme) {
-  std::unique_ptr<CURLU, UrlCleanup> url(curl_url());
-  if (!url) return false;
-  // Game launchers use their own schemes, often without a host
-  // ("minecraft://?addExternalServer=…"); no default scheme is guessed.
-  constexpr unsigned int flags = CURLU_NON_SUPPORT_SCHEME | CURLU_NO_AUTHORITY | CURLU_ALLOW_SPACE;
-  if (curl_url_set(url.get(), CURLUPART_URL, uri.c_str(), flags) != CURLUE_OK) return false;
-  char* part = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_SCHEME, &part, 0) != CURLUE_OK) return false;
-  const std::unique_ptr<char, CurlTextFree> schemeText(part);
-  // An empty user name counts as user information too.
-  for (const CURLUPart login : {CURLUPART_USER, CURLUPART_PASSWORD}) {
-    char* value = nullptr;
-    const CURLUcode code = curl_url_get(url.get(), login, &value, 0);
-    curl_free(value);
-    if (code == CURLUE_OK) return false;
-  }
-  const std::string scheme = asciiLower(schemeText.get());
-  if (std::ranges::find(refusedSchemes, scheme) != refusedSchemes.end()) return false;
-  return !requiredScheme || scheme == *requiredScheme;
+  // Game launchers use their own schemes, often without a host.
+  const auto parts = http::parseURL(uri, true);
+  if (!parts || parts->userInfo) return false;
+  if (std::ranges::find(refusedSchemes, parts->scheme) != refusedSchemes.end()) return false;
+  return !requiredScheme || parts->scheme == *requiredScheme;
 }
 
 }  // namespace
