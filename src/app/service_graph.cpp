@@ -29,6 +29,7 @@ ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOpti
       servers_(auth_.tokenSource(), api::CustomerClient()),
       commerce_(auth_.tokenSource(), api::CustomerClient(), options.openURI),
       messages_(auth_.tokenSource(), api::CustomerClient()),
+      voice_(auth_.tokenSource(), api::CustomerClient()),
       shell_(windows.overview, windows.friends, windows.auth, std::move(options.openURI)) {
   // A newly arrived direct message brings the friends window up.
   notifications_.SetIncomingMessageHandler([this] { shell_.OpenFriends(); });
@@ -47,6 +48,7 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   using services::ServerService;
   using services::SettingsService;
   using services::ShellService;
+  using services::VoiceService;
 
   // 1 SettingsService
   registry.bind<&SettingsService::Load>("SettingsService", "Load", &settings_);
@@ -189,8 +191,18 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   registry.bind<&MessageService::Send>("MessageService", "Send", &messages_);
   registry.bind<&MessageService::MarkRead>("MessageService", "MarkRead", &messages_);
 
-  // 12 VoiceService and 13 UpdateService: each binds its methods here, and those
-  // with a shutdown hook add it right after them, so hooks run in reverse table order.
+  // 12 VoiceService
+  registry.bind<&VoiceService::Overview>("VoiceService", "Overview", &voice_);
+  registry.bind<&VoiceService::Channels>("VoiceService", "Channels", &voice_);
+  registry.bind<&VoiceService::Participants>("VoiceService", "Participants", &voice_);
+  registry.bind<&VoiceService::Join>("VoiceService", "Join", &voice_);
+  registry.bind<&VoiceService::Heartbeat>("VoiceService", "Heartbeat", &voice_);
+  registry.bind<&VoiceService::SetState>("VoiceService", "SetState", &voice_);
+  registry.bind<&VoiceService::Resume>("VoiceService", "Resume", &voice_);
+  registry.bind<&VoiceService::Leave>("VoiceService", "Leave", &voice_);
+
+  // 13 UpdateService binds here, its shutdown hook right after its methods, so
+  // hooks run in reverse table order.
 
   // 14 ShellService
   registry.bind<&ShellService::EnterAuthenticatedMode>("ShellService", "EnterAuthenticatedMode", &shell_);

@@ -19,6 +19,7 @@
 #include "services/server_service.hpp"
 #include "services/settings_service.hpp"
 #include "services/shell_service.hpp"
+#include "services/voice_service.hpp"
 #include "shell/window.hpp"
 
 namespace tavonix::app {
@@ -77,7 +78,8 @@ class ServiceGraph {
   services::ServerService servers_;              // 9
   services::CommerceService commerce_;           // 10
   services::MessageService messages_;            // 11
-  // 12 and 13 take their places here, in table order.
+  services::VoiceService voice_;                 // 12
+  // 13 takes its place here, in table order.
   services::ShellService shell_;  // 14, over the windows
 };
 
