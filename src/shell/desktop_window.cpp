@@ -5,6 +5,7 @@
 
 #include "core/json/text.hpp"
 #include "shell/asset_scheme.hpp"
+#include "shell/permissions.hpp"
 
 namespace tavonix::shell {
 
@@ -33,7 +34,20 @@ WebKitSettings* newViewSettings() {
       "enable-developer-extras", FALSE, "enable-back-forward-navigation-gestures", FALSE,
       "javascript-can-open-windows-automatically", FALSE, "allow-file-access-from-file-urls", FALSE,
       "allow-universal-access-from-file-urls", FALSE, "enable-write-console-messages-to-stdout", FALSE,
-      "zoom-text-only", FALSE, nullptr);
+      "zoom-text-only", FALSE, "enable-media-stream", TRUE, "enable-webrtc", TRUE, nullptr);
+}
+
+PermissionKind permissionKind(WebKitPermissionRequest* request) {
+  if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+    auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+    const bool video = webkit_user_media_permission_is_for_video_device(media) ||
+                       webkit_user_media_permission_is_for_display_device(media);
+    if (video) return PermissionKind::camera;
+    return webkit_user_media_permission_is_for_audio_device(media) ? PermissionKind::microphone
+                                                                   : PermissionKind::other;
+  }
+  if (WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request)) return PermissionKind::deviceLabels;
+  return PermissionKind::other;
 }
 
 bool isWebLink(std::string_view uri) {
@@ -94,6 +108,18 @@ DesktopWindow::DesktopWindow(const WindowSpec& spec, UiThread& ui, WebKitWebCont
                                   gpointer) { return TRUE; }),
                    nullptr);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&DesktopWindow::onDecidePolicy), this);
+  g_signal_connect(
+      view_, "permission-request",
+      G_CALLBACK(+[](WebKitWebView* view, WebKitPermissionRequest* request, gpointer) -> gboolean {
+        const char* uri = webkit_web_view_get_uri(view);
+        if (grantPermission(permissionKind(request), uri == nullptr ? "" : uri)) {
+          webkit_permission_request_allow(request);
+        } else {
+          webkit_permission_request_deny(request);
+        }
+        return TRUE;
+      }),
+      nullptr);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&DesktopWindow::onLoadChanged), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(&DesktopWindow::onButtonPress), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&DesktopWindow::onDeleteEvent), this);
