@@ -165,6 +165,15 @@ describe('friendActionErrorText', () => {
     ['already friends', 'Für diesen Benutzer besteht bereits eine Freundschaft oder Anfrage.'],
     ['DUPLICATE_REQUEST', 'Für diesen Benutzer besteht bereits eine Freundschaft oder Anfrage.'],
     ['boom', 'Die gewünschte Freundesaktion konnte nicht abgeschlossen werden.'],
+    [
+      'block user: SOCIAL_BLOCKED: Nutzer blockiert',
+      'Diese Aktion ist wegen einer bestehenden Blockierung nicht möglich.',
+    ],
+    [
+      "block user: POST http://127.0.0.1:47811/api/v1/users/u1/block: Couldn't connect to server",
+      'Die gewünschte Freundesaktion konnte nicht abgeschlossen werden.',
+    ],
+    ['block user: AUTH_REQUIRED', sessionInvalid],
   ])('%s', (message, text) => {
     expect(friendActionErrorText(new Error(message))).toBe(text);
   });

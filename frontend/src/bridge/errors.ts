@@ -15,10 +15,27 @@ function errorMessage(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
-function mapper(rules: readonly Rule[], otherwise: string, caseSensitive = false) {
+// Errors read "<step>: <step>: CODE: platform message"; the steps name the
+// operation and the request ("block user: POST …/users/u1/block: …"), so a
+// needle may hit their words. This is the text from the code on, or without
+// a code the last reason.
+function fromCode(message: string): string {
+  const segments = message.split(': ');
+  const code = segments.findIndex((segment) => /^[A-Z][A-Z0-9_]+$/.test(segment));
+  return code >= 0 ? segments.slice(code).join(': ') : (segments.at(-1) ?? '');
+}
+
+interface MapperOptions {
+  caseSensitive?: boolean;
+  // Test only the code and the platform's message, not the step names.
+  skipContext?: boolean;
+}
+
+function mapper(rules: readonly Rule[], otherwise: string, options: MapperOptions = {}) {
   return (error: unknown): string => {
     const received = errorMessage(error);
-    const tested = caseSensitive ? received : received.toUpperCase();
+    const text = options.skipContext ? fromCode(received) : received;
+    const tested = options.caseSensitive ? text : text.toUpperCase();
     const rule = rules.find(({ contains }) => contains.some((needle) => tested.includes(needle)));
     if (!rule) return otherwise;
     return typeof rule.message === 'string' ? rule.message : rule.message(received);
@@ -63,7 +80,7 @@ export const loginErrorText = mapper(
     },
   ],
   'Die Anmeldung konnte nicht abgeschlossen werden. Bitte versuche es erneut.',
-  true,
+  { caseSensitive: true },
 );
 
 export const serverErrorText = mapper(
@@ -169,6 +186,8 @@ export const friendActionErrorText = mapper(
     },
   ],
   'Die gewünschte Freundesaktion konnte nicht abgeschlossen werden.',
+  // Every failed Block starts with "block user: ", whatever went wrong.
+  { skipContext: true },
 );
 
 export const accountErrorText = mapper(
