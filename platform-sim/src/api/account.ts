@@ -51,6 +51,10 @@ function patchProfile(sim: Sim, ctx: Ctx): void {
   text("phone", 32);
   text("avatar_url", 500);
   text("locale", 10);
+  // Clients make avatar paths absolute on this API and send them back so.
+  const ownAvatars = `${sim.urls.api}/api/v1/avatars/`;
+  if (next.avatar_url?.startsWith(ownAvatars))
+    next.avatar_url = next.avatar_url.slice(sim.urls.api.length);
   if (
     next.username === null ||
     !/^[A-Za-z0-9._-]{3,32}$/.test(String(next.username))
@@ -138,11 +142,11 @@ function uploadAvatar(sim: Sim, ctx: Ctx): void {
       "Nur PNG- oder JPEG-Bilder sind erlaubt.",
     );
   }
-  if (data.length > 2 * 1024 * 1024)
+  if (data.length > 5 * 1024 * 1024)
     throw new ApiError(
       413,
       "AVATAR_TOO_LARGE",
-      "Das Bild darf höchstens 2 MiB groß sein.",
+      "Das Bild darf höchstens 5 MiB groß sein.",
     );
   const name = `${seqId("av")}.${png ? "png" : "jpg"}`;
   sim.world.avatars.set(name, { type, data: Buffer.from(data) });
@@ -221,10 +225,11 @@ function deleteAccount(sim: Sim, ctx: Ctx): void {
       "Die E-Mail-Adresse stimmt nicht mit dem Konto überein.",
     );
   }
+  // Running contracts keep the account, as their records must be kept.
   if (sim.world.account(user.id).servers.length > 0) {
     throw new ApiError(
       409,
-      "ACCOUNT_HAS_ACTIVE_SERVERS",
+      "ACCOUNT_DELETION_RESTRICTED",
       "Bitte kündige zuerst alle Spielserver.",
     );
   }

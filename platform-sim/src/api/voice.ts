@@ -67,8 +67,8 @@ export function registerVoice(r: Router, sim: Sim): void {
     requireUser(sim, ctx);
     sendJSON(ctx, 200, {
       chorvane: {
-        enabled: true,
-        ready: true,
+        enabled: sim.world.voice.enabled,
+        ready: sim.world.voice.ready,
         region: "eu-central",
         signaling_url: MEDIA_URL,
         stun_urls: ["stun:stun.chorvane.halvenkor.de:3478"],
@@ -197,7 +197,7 @@ export function registerVoice(r: Router, sim: Sim): void {
         return {
           status: 201,
           body: {
-            runtime_contract: "chorvane.voice.v1",
+            runtime_contract: sim.world.voice.runtime_contract,
             voice_session_id: p.voice_session_id,
             participant_session_id: p.participant_session_id,
             media: {

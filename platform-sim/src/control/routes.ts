@@ -246,7 +246,7 @@ export function controlRouter(
     else if (body.activity && typeof body.activity === "object") {
       const a = body.activity as Record<string, unknown>;
       activity = {
-        type: String(a.type ?? "playing"),
+        type: String(a.type ?? "game"),
         game_id: (a.game_id as string | undefined) ?? null,
         game_name: (a.game_name as string | undefined) ?? null,
         server_id: (a.server_id as string | undefined) ?? null,
@@ -360,6 +360,15 @@ export function controlRouter(
     sendJSON(ctx, 200, { downloads: sim.world.downloads });
   });
   r.post("/control/updates", (ctx) => updateConfig(sim, ctx));
+  r.post("/control/voice", (ctx) => {
+    const body = jsonBody(ctx);
+    const voice = sim.world.voice;
+    if (typeof body.enabled === "boolean") voice.enabled = body.enabled;
+    if (typeof body.ready === "boolean") voice.ready = body.ready;
+    if (typeof body.runtime_contract === "string")
+      voice.runtime_contract = body.runtime_contract;
+    sendJSON(ctx, 200, { voice });
+  });
   r.post("/control/platform", (ctx) => {
     const body = jsonBody(ctx);
     sim.world.platformDegraded = body.degraded === true;

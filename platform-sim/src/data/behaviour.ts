@@ -11,7 +11,7 @@ function game(
   serverName: string | null,
 ): Activity {
   return {
-    type: "playing",
+    type: "game",
     game_id: gameId,
     game_name: gameName,
     server_id: serverId,

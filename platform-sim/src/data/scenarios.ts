@@ -144,7 +144,7 @@ function playing(
   serverName: string | null,
 ): Activity {
   return {
-    type: "playing",
+    type: "game",
     game_id: gameId,
     game_name: gameName,
     server_id: serverId,

@@ -423,6 +423,8 @@ export class World {
   stripeSessions = new Map<string, StripeSession>();
   downloads = { windows_enabled: true, linux_enabled: true, updated_at: "" };
   platformDegraded = false;
+  /** What the Chorvane status and join answers report; tests change it. */
+  voice = { enabled: true, ready: true, runtime_contract: "chorvane-rtc/1" };
   avatars = new Map<string, { type: string; data: Buffer }>();
   private listeners = new Map<string, Set<EventListener>>();
   private eventSeq = 0;
