@@ -1,12 +1,16 @@
 /// <reference types="vitest/config" />
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { buildSetting } from './scripts/build-settings.mjs';
+import { bundledLicences } from './scripts/bundled-licences.mjs';
 
 // The update error messages name the update host the native build uses;
 // avatar paths are resolved against its customer API.
 const updateHost = buildSetting('TAVONIX_UPDATE_HOST');
 const apiBaseUrl = buildSetting('TAVONIX_API_BASE_URL');
+// The home banner names and opens the trade-fair page.
+const tradeFairUrl = buildSetting('TAVONIX_TRADE_FAIR_URL');
 
 // The shell embeds dist/ and serves it from the root of tavonix://app/, devhost
 // from http://127.0.0.1:<port>/: one entry script, one style sheet, stable
@@ -14,10 +18,12 @@ const apiBaseUrl = buildSetting('TAVONIX_API_BASE_URL');
 // the section opens, so the sign-in window's script stays small.
 export default defineConfig({
   base: '/',
-  plugins: [react()],
+  // The about dialog lists the licences of the packages bundled here.
+  plugins: [react(), bundledLicences(fileURLToPath(new URL('.', import.meta.url)))],
   define: {
     TAVONIX_UPDATE_HOST: JSON.stringify(updateHost),
     TAVONIX_API_BASE_URL: JSON.stringify(apiBaseUrl),
+    TAVONIX_TRADE_FAIR_URL: JSON.stringify(tradeFairUrl),
   },
   build: {
     outDir: 'dist',

@@ -41,9 +41,10 @@ export async function onStage(
   title: string,
   body: (stage: Stage) => Promise<void>,
   onSessionBus = false,
+  captureNotifications = false,
 ): Promise<void> {
   const name = fileName(title);
-  const devhost = await Devhost.start(name, onSessionBus);
+  const devhost = await Devhost.start(name, onSessionBus, captureNotifications);
   const profile = fs.mkdtempSync(
     path.join(os.tmpdir(), "tavonix-e2e-chromium-"),
   );

@@ -7,6 +7,8 @@ import {
   artifactsDir,
   devhostBinary,
   frontendDist,
+  notificationCapture,
+  privateSessionHelpers,
   secretServiceWrapper,
 } from "./paths";
 import { ProcessGroup } from "./processes";
@@ -28,6 +30,22 @@ export interface WindowStates {
 }
 
 export type WindowFace = "main" | "friends" | "auth";
+
+/** A desktop notification as the stand-in notification service recorded it. */
+export interface ShownNotification {
+  app_name: string;
+  summary: string;
+  body: string;
+}
+
+// Runs the rest of its arguments with the stand-in notification service
+// owning org.freedesktop.Notifications on the session bus it finds.
+const withNotificationCapture = `
+source "$1"
+start_bus_owner org.freedesktop.Notifications /dev/null /usr/bin/python3 "$2" "$3"
+shift 3
+"$@"
+`;
 
 interface Schema {
   services: { name: string; methods: { name: string; id: number }[] }[];
@@ -62,14 +80,39 @@ export class Devhost {
     readonly origin: string,
     private readonly token: string,
     readonly standInDir: string,
+    private readonly notificationFile?: string,
   ) {}
 
-  /** onSessionBus: the caller already runs on a private bus with a keyring. */
-  static async start(name: string, onSessionBus = false): Promise<Devhost> {
+  /**
+   * onSessionBus: the caller already runs on a private bus with a keyring.
+   * captureNotifications: the devhost's desktop notifications are recorded
+   * (on its own private bus) for notifications().
+   */
+  static async start(
+    name: string,
+    onSessionBus = false,
+    captureNotifications = false,
+  ): Promise<Devhost> {
     const standInDir = writeBrowserStandIn(
       fs.mkdtempSync(path.join(os.tmpdir(), "tavonix-e2e-browser-")),
     );
+    const notificationFile = captureNotifications
+      ? path.join(standInDir, "notifications.jsonl")
+      : undefined;
     const command = [devhostBinary, "--frontend", frontendDist];
+    if (notificationFile) {
+      if (onSessionBus)
+        throw new Error("notifications are captured on the devhost's own bus");
+      command.unshift(
+        "bash",
+        "-c",
+        withNotificationCapture,
+        "with-notification-capture",
+        privateSessionHelpers,
+        notificationCapture,
+        notificationFile,
+      );
+    }
     if (!onSessionBus) command.unshift(secretServiceWrapper);
     const process = ProcessGroup.start(
       "tavonix-devhost",
@@ -87,7 +130,25 @@ export class Devhost {
       /TAVONIX_DEVHOST (http:\/\/127\.0\.0\.1:\d+)\/ token=([A-Za-z0-9_-]+)/,
       30_000,
     );
-    return new Devhost(process, match[1], match[2], standInDir);
+    return new Devhost(
+      process,
+      match[1],
+      match[2],
+      standInDir,
+      notificationFile,
+    );
+  }
+
+  /** The desktop notifications shown so far (devhost started with captureNotifications). */
+  notifications(): ShownNotification[] {
+    if (!this.notificationFile)
+      throw new Error("this devhost was started without notification capture");
+    if (!fs.existsSync(this.notificationFile)) return [];
+    return fs
+      .readFileSync(this.notificationFile, "utf8")
+      .split("\n")
+      .filter((line) => line.trim() !== "")
+      .map((line) => JSON.parse(line) as ShownNotification);
   }
 
   async stop(): Promise<void> {

@@ -25,3 +25,13 @@ export const secretServiceWrapper = path.join(
   repoRoot,
   "tests/support/with-secret-service.sh",
 );
+// The stand-in desktop notification service and the launcher helpers that
+// put it on a private bus.
+export const notificationCapture = path.join(
+  repoRoot,
+  "tests/support/notification_capture.py",
+);
+export const privateSessionHelpers = path.join(
+  repoRoot,
+  "tests/support/private-session.sh",
+);

@@ -180,8 +180,8 @@ test("menus and dialogs work from the keyboard and pass the accessibility checks
     const help = main.getByRole("dialog", { name: "Tavonix Hilfe" });
     await visible("the help dialog", help);
     await expectFocused(
-      "the help's close button",
-      help.getByRole("button", { name: "Hilfe schließen" }),
+      "the help's search field",
+      help.getByRole("searchbox", { name: "Hilfe durchsuchen" }),
     );
     await tabStaysIn(main, help, 3);
     await expectAccessible(main, "the help dialog");

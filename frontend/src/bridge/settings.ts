@@ -38,12 +38,23 @@ function storedSettings(): ClientSettings {
   return defaultClientSettings();
 }
 
-export async function loadClientSettings(): Promise<ClientSettings> {
+export interface ReadSettings {
+  settings: ClientSettings;
+  /** False when the settings file could not be read and the fallback stands in. */
+  readable: boolean;
+}
+
+/** The stored settings, and whether they came from the settings file. */
+export async function readClientSettings(): Promise<ReadSettings> {
   try {
-    return await SettingsService.Load();
+    return { settings: await SettingsService.Load(), readable: true };
   } catch {
-    return storedSettings();
+    return { settings: storedSettings(), readable: false };
   }
+}
+
+export async function loadClientSettings(): Promise<ClientSettings> {
+  return (await readClientSettings()).settings;
 }
 
 // Never fails: settings are a convenience, not something to stop the UI for.

@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { backupTriggerLabel, operationLabel, operationStatusLabel } from './operations';
+import {
+  backupTriggerLabel,
+  operationLabel,
+  operationOutcome,
+  operationPageLabel,
+  operationStatusLabel,
+} from './operations';
 
 describe('operationLabel', () => {
   it.each([
@@ -49,5 +55,38 @@ describe('backupTriggerLabel', () => {
     ['', 'Automatisch erstellt'],
   ])('%j → %s', (trigger, label) => {
     expect(backupTriggerLabel(trigger)).toBe(label);
+  });
+});
+
+describe('operationPageLabel', () => {
+  it.each([
+    ['gameserver.install', 'Server wird installiert', 'Servervorgang'],
+    ['gameserver.reinstall', 'Server wird neu installiert', 'Server wird neu installiert'],
+    ['install_update', 'Server wird aktualisiert', 'Server wird aktualisiert'],
+    ['backup.install', 'Backup wird erstellt', 'Backup wird erstellt'],
+    ['install.start', 'Server wird installiert', 'Server wird gestartet'],
+    ['gameserver.stop', 'Server wird gestoppt', 'Server wird gestoppt'],
+    ['sync', 'Servervorgang', 'Servervorgang'],
+  ])('%j → %s on the page, %s in a server', (type, pageLabel, serverLabel) => {
+    expect(operationPageLabel(type)).toBe(pageLabel);
+    expect(operationLabel(type)).toBe(serverLabel);
+  });
+});
+
+describe('operationOutcome', () => {
+  it.each([
+    ['completed', 'success'],
+    ['SUCCEEDED', 'success'],
+    ['success', 'success'],
+    ['failed', 'error'],
+    ['Error', 'error'],
+    ['queued', 'pending'],
+    ['PENDING', 'pending'],
+    ['running', 'running'],
+    ['cancelled', 'running'],
+    ['', 'running'],
+    [null, 'running'],
+  ])('%j → %s', (status, outcome) => {
+    expect(operationOutcome(status)).toBe(outcome);
   });
 });

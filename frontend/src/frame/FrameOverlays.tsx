@@ -1,7 +1,8 @@
-import type { WalletBalance } from '../bridge/generated/records';
-import { formatWallet } from '../format/money';
-import { OverlayPanel } from './OverlayPanel';
-import { uiVersion } from './appVersion';
+import type { BillingOverview } from '../bridge/generated/records';
+import { AboutDialog } from '../views/about/AboutDialog';
+import { HelpDialog } from '../views/help/HelpDialog';
+import { WalletDialog } from '../views/wallet/WalletDialog';
+import type { SectionId } from './sections';
 
 export interface OverlayState {
   wallet: boolean;
@@ -12,50 +13,31 @@ export interface OverlayState {
 interface FrameOverlaysProps {
   state: OverlayState;
   onClose: (overlay: keyof OverlayState) => void;
-  wallet: WalletBalance | null | undefined;
+  /** Where the help's "Diesen Bereich öffnen" leads. */
+  onNavigate: (section: SectionId) => void;
+  billing: BillingOverview | null | undefined;
   onRefreshWallet: () => void;
 }
 
 /** Wallet, help and about over the frame. */
-export function FrameOverlays({ state, onClose, wallet, onRefreshWallet }: FrameOverlaysProps) {
+export function FrameOverlays({
+  state,
+  onClose,
+  onNavigate,
+  billing,
+  onRefreshWallet,
+}: FrameOverlaysProps) {
   return (
     <>
       {state.wallet && (
-        <OverlayPanel
-          title="Guthaben & Rechnungen"
-          closeLabel="Guthaben schließen"
+        <WalletDialog
+          billing={billing}
           onClose={() => onClose('wallet')}
-        >
-          <div className="overlay-row">
-            <span className="overlay-text">Aktuelles Guthaben</span>
-            <strong>{formatWallet(wallet)}</strong>
-            <button type="button" className="btn btn-small" onClick={onRefreshWallet}>
-              Aktualisieren
-            </button>
-          </div>
-        </OverlayPanel>
+          onRefresh={onRefreshWallet}
+        />
       )}
-      {state.help && (
-        <OverlayPanel
-          title="Tavonix Hilfe"
-          closeLabel="Hilfe schließen"
-          onClose={() => onClose('help')}
-        >
-          <p className="overlay-text">Wie können wir dir helfen?</p>
-        </OverlayPanel>
-      )}
-      {state.about && (
-        <OverlayPanel
-          title="Info über Tavonix"
-          closeLabel="Info schließen"
-          onClose={() => onClose('about')}
-        >
-          <div className="overlay-row">
-            <span className="overlay-text">Installierte Version</span>
-            <strong>{uiVersion}</strong>
-          </div>
-        </OverlayPanel>
-      )}
+      {state.help && <HelpDialog onClose={() => onClose('help')} onNavigate={onNavigate} />}
+      {state.about && <AboutDialog onClose={() => onClose('about')} />}
     </>
   );
 }

@@ -1,24 +1,38 @@
 import type { AccountProfile } from '../bridge/generated/records';
 import { AvatarImage } from '../components/AvatarImage';
+import { StatusDot } from '../components/StatusDot';
 import { profileName } from '../format/names';
-import { SectionPlaceholder } from './SectionPlaceholder';
+import { FriendsWindow } from '../views/friends/FriendsWindow';
+import { ownWindowStatus } from '../views/friends/presence';
+import { useFriendsWindow } from '../views/friends/useFriendsWindow';
 import { useProfile } from './useProfile';
 import './friendsWindowShell.css';
 import { WindowControls } from './WindowControls';
 
-/** The compact friends window: its header with the signed-in profile. */
+/** The compact friends window: the signed-in profile with its status, then the friends. */
 export function FriendsWindowShell({ profile: sessionProfile }: { profile: AccountProfile }) {
   const [profile] = useProfile(sessionProfile);
+  const friends = useFriendsWindow();
   const name = profileName(profile);
+  const status = ownWindowStatus(friends.selfPresence);
   return (
     <div className="friends-window" data-testid="friends-window">
       <header className="friends-window-head" data-tavonix-region="caption">
-        <AvatarImage url={profile.avatar_url} name={name} size={36} />
-        <span className="friends-window-name">{name}</span>
+        <span className="friends-window-me">
+          <AvatarImage url={profile.avatar_url} name={name} size={38} />
+          <StatusDot tone={status.tone} className="friend-avatar-dot" />
+        </span>
+        <span className="friends-window-who">
+          <span className="friends-window-name">{name}</span>
+          <span className="friends-window-status" data-testid="own-status">
+            <StatusDot tone={status.tone} />
+            {status.label}
+          </span>
+        </span>
         <WindowControls />
       </header>
       <main className="friends-window-body">
-        <SectionPlaceholder section="friends" />
+        <FriendsWindow state={friends} ownUserId={profile.id} />
       </main>
     </div>
   );

@@ -24,7 +24,7 @@ const closedOverlays: OverlayState = { wallet: false, help: false, about: false 
 
 /** The main window once signed in: title bar, sidebar, workspace, overlays and bottom bar. */
 export function MainFrame({ profile: sessionProfile, logout }: MainFrameProps) {
-  const [profile] = useProfile(sessionProfile);
+  const [profile, setProfile] = useProfile(sessionProfile);
   const [section, setSection] = useSectionMemory();
   const board = useDashboard();
   const realtime = useRealtimeSync(board.applySnapshot);
@@ -62,6 +62,10 @@ export function MainFrame({ profile: sessionProfile, logout }: MainFrameProps) {
       selectedServerId={selectedServerId}
       selectServer={setSelectedServerId}
       onServersListed={board.mergeServers}
+      profile={profile}
+      onProfileChanged={setProfile}
+      board={board}
+      actions={actions}
     />
   );
 
@@ -96,7 +100,8 @@ export function MainFrame({ profile: sessionProfile, logout }: MainFrameProps) {
       <FrameOverlays
         state={overlays}
         onClose={(overlay) => setOverlays((o) => ({ ...o, [overlay]: false }))}
-        wallet={board.dashboard?.wallet}
+        onNavigate={setSection}
+        billing={board.dashboard?.billing}
         onRefreshWallet={board.reload}
       />
       <BottomBar actions={actions} />

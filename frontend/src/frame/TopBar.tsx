@@ -6,6 +6,7 @@ import { StatusDot } from '../components/StatusDot';
 import { formatWallet } from '../format/money';
 import { profileName } from '../format/names';
 import { ownPresenceLabel } from '../format/presence';
+import { NotificationBell } from '../views/notifications/NotificationBell';
 import type { FrameActions } from './frameActions';
 import type { SectionId } from './sections';
 import './topBar.css';
@@ -80,14 +81,7 @@ export function TopBar({
           <span>{dashboardLoading ? '…' : formatWallet(dashboard?.wallet)}</span>
         </button>
 
-        <button
-          type="button"
-          className="icon-button top-bell"
-          aria-label="Benachrichtigungen"
-          aria-expanded={false}
-        >
-          <Icon name="bell" />
-        </button>
+        <NotificationBell />
 
         <div className="profile-chip" data-testid="profile-chip">
           <AvatarImage url={profile.avatar_url} name={name} size={26} />

@@ -1,14 +1,16 @@
 import { act, renderHook } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadClientSettings, saveClientSettings } from '../bridge/settings';
+import { loadClientSettings, readClientSettings, saveClientSettings } from '../bridge/settings';
 import { useSectionMemory } from './useSectionMemory';
 
 vi.mock('../bridge/settings', () => ({
   loadClientSettings: vi.fn(),
+  readClientSettings: vi.fn(),
   saveClientSettings: vi.fn(),
 }));
 
 const load = vi.mocked(loadClientSettings);
+const read = vi.mocked(readClientSettings);
 const save = vi.mocked(saveClientSettings);
 
 function settings(fields: Record<string, unknown>) {
@@ -16,6 +18,7 @@ function settings(fields: Record<string, unknown>) {
 }
 
 beforeEach(() => {
+  read.mockImplementation(async () => ({ settings: await load(), readable: true }));
   save.mockResolvedValue();
   delete document.documentElement.dataset.reducedMotion;
 });
@@ -66,5 +69,16 @@ describe('useSectionMemory', () => {
     expect(save).toHaveBeenLastCalledWith(
       expect.objectContaining({ closeToTray: false, lastSection: 'downloads' }),
     );
+  });
+
+  it('leaves an unreadable settings file alone', async () => {
+    load.mockResolvedValue(settings({ lastSection: 'home' }));
+    read.mockImplementation(async () => ({ settings: settings({}), readable: false }));
+    const { result } = renderHook(() => useSectionMemory());
+    await act(async () => undefined);
+
+    await act(async () => result.current[1]('servers'));
+    expect(result.current[0]).toBe('servers');
+    expect(save).not.toHaveBeenCalled();
   });
 });

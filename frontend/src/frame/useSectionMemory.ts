@@ -1,12 +1,13 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { loadClientSettings, saveClientSettings } from '../bridge/settings';
+import { loadClientSettings, readClientSettings, saveClientSettings } from '../bridge/settings';
 import { applyReducedMotion } from './reducedMotion';
 import { isSectionId, type SectionId } from './sections';
 
 /**
  * The visible section, restored from the settings at start and remembered on
  * every change after that. Changes made before the settings were read are not
- * saved, so they cannot overwrite the stored section.
+ * saved, so they cannot overwrite the stored section; nor are changes while
+ * the settings file cannot be read, which only a save by the user replaces.
  */
 export function useSectionMemory(): [SectionId, (section: SectionId) => void] {
   const [section, setSection] = useState<SectionId>('home');
@@ -31,7 +32,8 @@ export function useSectionMemory(): [SectionId, (section: SectionId) => void] {
     setSection(next);
     if (!restored.current) return;
     saving.current = saving.current.then(async () => {
-      const settings = await loadClientSettings();
+      const { settings, readable } = await readClientSettings();
+      if (!readable) return;
       settings.lastSection = next;
       await saveClientSettings(settings);
     });

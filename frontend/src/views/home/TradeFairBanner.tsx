@@ -1,0 +1,43 @@
+import { useState } from 'react';
+import { tradeFairAddress } from './homeData';
+
+/** The trade-fair banner; a click opens the fair's page in the system browser. */
+export function TradeFairBanner({ onOpen }: { onOpen: () => Promise<void> }) {
+  const [opening, setOpening] = useState(false);
+  const [failed, setFailed] = useState(false);
+
+  const open = async () => {
+    if (opening) return;
+    setFailed(false);
+    setOpening(true);
+    try {
+      await onOpen();
+    } catch {
+      setFailed(true);
+    }
+    setOpening(false);
+  };
+
+  return (
+    <section className="trade-fair" aria-label="gamescom 2027">
+      <button
+        type="button"
+        className="trade-fair-button"
+        aria-label={`gamescom 2027 – ${tradeFairAddress} im Browser öffnen`}
+        aria-busy={opening || undefined}
+        onClick={open}
+      >
+        <img src="/assets/gamescom_2027.png" alt="gamescom 2027" draggable={false} />
+        <span className="trade-fair-shine" aria-hidden="true" />
+        <span className="trade-fair-cta">
+          {opening ? 'Wird geöffnet …' : `${tradeFairAddress} ↗`}
+        </span>
+      </button>
+      {failed && (
+        <p className="trade-fair-error" role="alert">
+          Die gamescom-Webseite konnte nicht im Systembrowser geöffnet werden.
+        </p>
+      )}
+    </section>
+  );
+}
