@@ -13,6 +13,15 @@ namespace {
 
 constexpr std::string_view background = "#050912";
 constexpr int unbounded = G_MAXSHORT;  // the largest size X11 accepts
+// How long a newly mapped window stays see-through at most while its page
+// paints its first frame.
+constexpr guint revealWaitMs = 1000;
+// Runs once the page has painted a frame in the mapped window: animation
+// frames wait while a page is hidden, and the second one follows a painted
+// frame, whose pixels reach this process before the message does.
+constexpr const char* reportPainted =
+    "requestAnimationFrame(() => requestAnimationFrame(() => "
+    "webkit.messageHandlers.tavonixWindow.postMessage('{\"op\":\"painted\"}')));";
 
 struct Edge {
   std::string_view name;
@@ -135,6 +144,7 @@ DesktopWindow::DesktopWindow(const WindowSpec& spec, UiThread& ui, WebKitWebCont
 
 DesktopWindow::~DesktopWindow() {
   cancelReadyWait();
+  reveal();
   g_signal_handlers_disconnect_by_data(content_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
@@ -153,6 +163,7 @@ void DesktopWindow::loadStartPage() {
 void DesktopWindow::Hide() {
   ui_.run([&] {
     cancelReadyWait();
+    reveal();
     gtk_widget_hide(window_);
   });
 }
@@ -233,8 +244,45 @@ void DesktopWindow::showWhenReady() {
 void DesktopWindow::showNow() {
   const bool focus = focusPending_;
   cancelReadyWait();
+  if (!gtk_widget_get_visible(window_)) conceal();
   gtk_widget_show(window_);
   if (focus) gtk_window_present(GTK_WINDOW(window_));
+  if (revealSource_ != 0) {
+    webkit_web_view_evaluate_javascript(view_, reportPainted, -1, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
+  }
+}
+
+// A hidden page paints nothing, so a window mapped as it is would show an
+// empty frame until the page has painted: it is mapped with an empty shape
+// (nothing of it on screen) and gets its full shape once the page reports a
+// painted frame, or after revealWaitMs. Window systems without shapes show
+// it at once, as before.
+void DesktopWindow::conceal() {
+  gtk_widget_realize(window_);
+  cairo_region_t* nothing = cairo_region_create();
+  gdk_window_shape_combine_region(gtk_widget_get_window(window_), nothing, 0, 0);
+  cairo_region_destroy(nothing);
+  revealSource_ = g_timeout_add(
+      revealWaitMs,
+      [](gpointer data) -> gboolean {
+        auto* self = static_cast<DesktopWindow*>(data);
+        self->revealSource_ = 0;
+        self->unshape();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void DesktopWindow::reveal() {
+  if (revealSource_ == 0) return;
+  g_source_remove(revealSource_);
+  revealSource_ = 0;
+  unshape();
+}
+
+void DesktopWindow::unshape() {
+  gdk_window_shape_combine_region(gtk_widget_get_window(window_), nullptr, 0, 0);
 }
 
 void DesktopWindow::pageStarting() {
@@ -348,6 +396,8 @@ void DesktopWindow::handleWindowMessage(std::string_view text) {
     if (awaitingCommit_) return;
     pageReady_ = true;
     if (showPending_) showNow();
+  } else if (name == "painted") {
+    reveal();
   } else if (name == "minimise") {
     gtk_window_iconify(window);
   } else if (name == "toggle-maximise") {

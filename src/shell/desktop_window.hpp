@@ -82,6 +82,9 @@ class DesktopWindow final : public Window {
   // UI thread only.
   void showWhenReady();
   void showNow();
+  void conceal();
+  void reveal();
+  void unshape();
   void pageStarting();
   void cancelReadyWait();
 
@@ -110,6 +113,8 @@ class DesktopWindow final : public Window {
   bool showPending_ = false;
   bool focusPending_ = false;
   guint readyWaitSource_ = 0;
+  // Mapped but kept off the screen until its page has painted.
+  guint revealSource_ = 0;
 };
 
 }  // namespace tavonix::shell

@@ -23,14 +23,19 @@ async function xdotool(...args: string[]): Promise<string> {
   }
 }
 
-/** The mapped top-level windows whose title matches, with their geometry. */
+/**
+ * The top-level windows on the screen whose title matches, with their
+ * geometry: mapped, and not shaped to nothing (the client maps a window
+ * with an empty shape until its page has painted).
+ */
 export async function visibleWindows(title: RegExp): Promise<X11Window[]> {
   const ids = (await xdotool("search", "--onlyvisible", "--name", title.source))
     .split("\n")
     .filter(Boolean);
   const windows: X11Window[] = [];
   for (const id of ids) {
-    const info = (await run("xwininfo", ["-id", id])).stdout;
+    const info = (await run("xwininfo", ["-shape", "-id", id])).stdout;
+    if (/Window shape extents:\s+0x0\+/.test(info)) continue;
     const field = (name: string) =>
       Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))?.[1]);
     const name = (await xdotool("getwindowname", id)).trim();
