@@ -1,5 +1,5 @@
-# The two commands of the README. Both set up what they need first.
-.PHONY: test test-asan test-tsan run build
+# The README's commands; test, build, run and package set up what they need first.
+.PHONY: test test-asan test-tsan run build package fuzz
 
 test:
 	scripts/test
@@ -17,3 +17,13 @@ build:
 
 run:
 	scripts/run
+
+# The Debian package of the release profile: build/package/tavonix_*.deb.
+package:
+	scripts/bootstrap
+	scripts/package
+
+# Every fuzz target for FUZZ_SECONDS (default 60) each; findings in build/fuzz/crashes/.
+fuzz:
+	scripts/bootstrap
+	scripts/fuzz

@@ -2,6 +2,7 @@
 import type { SimClock } from "./core/clock";
 import type { FaultTable } from "./core/faults";
 import type { RequestLog } from "./core/requestlog";
+import type { SecretLedger } from "./core/secrets";
 import type { World } from "./data/world";
 import type { SsoStore } from "./sso/store";
 import type { UpdateConfig } from "./updates/config";
@@ -22,6 +23,8 @@ export interface Sim {
   sso: SsoStore;
   faults: FaultTable;
   log: RequestLog;
+  /** What was issued or given since the start; a reset keeps it. */
+  secrets: SecretLedger;
   urls: PublicUrls;
   updates: UpdateConfig;
   /** Interval of SSE keep-alive comments in real milliseconds. */

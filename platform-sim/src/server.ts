@@ -6,6 +6,7 @@ import { SimClock, type ClockMode } from "./core/clock";
 import { FaultTable } from "./core/faults";
 import { makeRequestHandler, Router, type ListenerEnv } from "./core/http";
 import { RequestLog, type ServiceName } from "./core/requestlog";
+import { SecretLedger } from "./core/secrets";
 import type { PublicUrls, Sim } from "./context";
 import { setAssetBase } from "./data/catalog";
 import { buildWorld } from "./data/scenarios";
@@ -113,6 +114,7 @@ export async function startSimulator(
     sso: new SsoStore(clock),
     faults: new FaultTable(),
     log: new RequestLog(),
+    secrets: new SecretLedger(),
     urls,
     updates: defaultUpdateConfig(clock.now()),
     keepAliveMs: opts.keepAliveMs ?? 15_000,

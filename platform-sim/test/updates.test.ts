@@ -3,9 +3,9 @@ import { createHash, X509Certificate } from "node:crypto";
 import { readFileSync } from "node:fs";
 import https from "node:https";
 import tls from "node:tls";
-import { after, before, describe, it } from "node:test";
+import { after, afterEach, before, describe, it } from "node:test";
 import type { RunningSim } from "../src/server";
-import { startTestSim } from "./helpers";
+import { control, startTestSim } from "./helpers";
 
 let sim: RunningSim;
 let ca: string;
@@ -15,10 +15,17 @@ before(async () => {
 });
 after(async () => sim.close());
 
-function get(
-  host: string,
-  path: string,
-): Promise<{ status: number; headers: Record<string, unknown>; body: Buffer }> {
+interface Answer {
+  status: number;
+  headers: Record<string, unknown>;
+  body: Buffer;
+  /** Whether the body arrived completely (false when the connection broke). */
+  complete: boolean;
+  /** How many pieces the body came in. */
+  pieces: number;
+}
+
+function get(host: string, path: string): Promise<Answer> {
   return new Promise((resolve, reject) => {
     https
       .get(
@@ -31,18 +38,47 @@ function get(
         },
         (res) => {
           const chunks: Buffer[] = [];
-          res.on("data", (c: Buffer) => chunks.push(c));
-          res.on("end", () =>
+          const done = (complete: boolean) =>
             resolve({
               status: res.statusCode ?? 0,
               headers: res.headers,
               body: Buffer.concat(chunks),
-            }),
-          );
+              complete,
+              pieces: chunks.length,
+            });
+          res.on("data", (c: Buffer) => chunks.push(c));
+          res.on("end", () => done(true));
+          res.on("error", () => done(false));
+          res.on("aborted", () => done(false));
         },
       )
       .on("error", reject);
   });
+}
+
+/** Follows redirects on any host; the Location of each hop, then the answer. */
+async function follow(path: string): Promise<{ hops: URL[]; answer: Answer }> {
+  const hops: URL[] = [];
+  let host = "127.0.0.1";
+  for (;;) {
+    const answer = await get(host, path);
+    const location = answer.headers.location;
+    if (answer.status !== 302 || typeof location !== "string")
+      return { hops, answer };
+    const next = new URL(location);
+    hops.push(next);
+    host = next.hostname;
+    path = next.pathname;
+  }
+}
+
+async function manifest(platform = "linux"): Promise<any> {
+  const res = await get(
+    "127.0.0.1",
+    `/updates_tavonix/stable/${platform}/amd64/manifest.json`,
+  );
+  assert.equal(res.status, 200);
+  return JSON.parse(res.body.toString("utf8"));
 }
 
 function newer(a: string, b: string): boolean {
@@ -171,6 +207,150 @@ describe("update host", () => {
       "/updates_tavonix/stable/windows/arm64/manifest.json",
     ]) {
       assert.equal((await get("127.0.0.1", path)).status, 404, path);
+    }
+  });
+});
+
+describe("update host on request of the control API", () => {
+  afterEach(() => control(sim, "POST", "/control/reset"));
+
+  it("serves the manifest locations that are switched on", async () => {
+    const paths = {
+      stable: "/updates_tavonix/stable/linux/amd64/manifest.json",
+      platform: "/updates_tavonix/linux/amd64/manifest.json",
+      root: "/updates_tavonix/manifest.json",
+    };
+    for (const on of ["platform", "root"] as const) {
+      await control(sim, "POST", "/control/updates", { locations: [on] });
+      for (const [where, path] of Object.entries(paths)) {
+        const res = await get("127.0.0.1", path);
+        assert.equal(res.status, where === on ? 200 : 404, `${on}: ${path}`);
+        if (where === on)
+          assert.equal(JSON.parse(res.body.toString("utf8")).platform, "linux");
+      }
+    }
+    await control(sim, "POST", "/control/updates", {
+      locations: ["root"],
+      root_platform: "windows",
+    });
+    const root = await get("127.0.0.1", paths.root);
+    assert.equal(JSON.parse(root.body.toString("utf8")).platform, "windows");
+  });
+
+  it("redirects manifests and packages on the same host, hop by hop", async () => {
+    await control(sim, "POST", "/control/updates", {
+      manifest_redirect: "same_host",
+      package_redirect: "same_host",
+      redirect_hops: 3,
+    });
+    const m = await follow("/updates_tavonix/stable/linux/amd64/manifest.json");
+    assert.equal(m.hops.length, 3);
+    for (const hop of m.hops) assert.equal(hop.host, sim.urls.updatesHost);
+    assert.equal(m.answer.status, 200);
+    const parsed = JSON.parse(m.answer.body.toString("utf8"));
+    const pkg = await follow(new URL(parsed.download_url).pathname);
+    assert.equal(pkg.hops.length, 3);
+    assert.equal(pkg.answer.body.length, parsed.size_bytes);
+    assert.equal(
+      createHash("sha256").update(pkg.answer.body).digest("hex"),
+      parsed.sha256,
+    );
+  });
+
+  it("redirects a package to another host name", async () => {
+    const m = await manifest();
+    await control(sim, "POST", "/control/updates", {
+      package_redirect: "foreign_host",
+    });
+    const pkg = await follow(new URL(m.download_url).pathname);
+    assert.deepEqual(
+      pkg.hops.map((h) => h.host),
+      [`localhost:${sim.ports.updates}`],
+    );
+    assert.equal(pkg.answer.body.length, m.size_bytes);
+  });
+
+  it("names a wrong digest on request", async () => {
+    const right = await manifest();
+    await control(sim, "POST", "/control/updates", { wrong_sha256: true });
+    const wrong = await manifest();
+    assert.match(wrong.sha256, /^[0-9a-f]{64}$/);
+    assert.notEqual(wrong.sha256, right.sha256);
+    assert.equal(wrong.size_bytes, right.size_bytes);
+  });
+
+  it("sends truncated, cut and slow bodies", async () => {
+    const m = await manifest();
+    const path = new URL(m.download_url).pathname;
+    const half = Math.floor(m.size_bytes / 2);
+
+    await control(sim, "POST", "/control/updates", {
+      package_body: "truncated",
+    });
+    const truncated = await get("127.0.0.1", path);
+    assert.equal(truncated.headers["content-length"], undefined);
+    assert.ok(truncated.complete);
+    assert.equal(truncated.body.length, half);
+
+    await control(sim, "POST", "/control/updates", { package_body: "cut" });
+    const cut = await get("127.0.0.1", path);
+    assert.equal(Number(cut.headers["content-length"]), m.size_bytes);
+    assert.ok(!cut.complete);
+    assert.ok(cut.body.length < m.size_bytes);
+
+    await control(sim, "POST", "/control/updates", {
+      package_body: "slow",
+      slow_chunk_bytes: 200,
+      slow_interval_ms: 5,
+    });
+    const slow = await get("127.0.0.1", path);
+    assert.ok(slow.complete);
+    assert.ok(slow.pieces >= Math.ceil(m.size_bytes / 200), `${slow.pieces}`);
+    assert.equal(
+      createHash("sha256").update(slow.body).digest("hex"),
+      m.sha256,
+    );
+  });
+
+  it("grows the package by the padding and keeps it a Debian archive", async () => {
+    const small = await manifest();
+    await control(sim, "POST", "/control/updates", {
+      padding_bytes: 1 << 20,
+    });
+    const big = await manifest();
+    assert.ok(
+      big.size_bytes > small.size_bytes + (1 << 20) - 1,
+      big.size_bytes,
+    );
+    const pkg = await get("127.0.0.1", new URL(big.download_url).pathname);
+    assert.equal(pkg.body.length, big.size_bytes);
+    assert.deepEqual(
+      arMembers(pkg.body).map((x) => x.name),
+      ["debian-binary", "control.tar.gz", "data.tar.gz"],
+    );
+  });
+
+  it("offers newer and equal versions and reports its configuration", async () => {
+    await control(sim, "POST", "/control/updates", { version: "0.9.4-beta.2" });
+    assert.equal((await manifest()).version, "0.9.4-beta.2");
+    const state = await control(sim, "GET", "/control/updates");
+    assert.equal(state.updates.version, "0.9.4-beta.2");
+    assert.equal(state.updates.packageVersion, "0.9.4~beta.2");
+  });
+
+  it("refuses unknown members and values", async () => {
+    for (const body of [
+      { package_body: "sideways" },
+      { manifest_redirect: "elsewhere" },
+      { locations: ["stable", "attic"] },
+      { redirect_hops: 0 },
+      { colour: "blue" },
+    ]) {
+      await assert.rejects(
+        control(sim, "POST", "/control/updates", body),
+        /UPDATES_INVALID/,
+        JSON.stringify(body),
+      );
     }
   });
 });

@@ -30,6 +30,7 @@ ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOpti
       commerce_(auth_.tokenSource(), api::CustomerClient(), options.openURI),
       messages_(auth_.tokenSource(), api::CustomerClient()),
       voice_(auth_.tokenSource(), api::CustomerClient()),
+      updates_(services::UpdateDependencies{.customer = api::CustomerClient(), .events = &events_}),
       shell_(windows.overview, windows.friends, windows.auth, std::move(options.openURI)) {
   // A newly arrived direct message brings the friends window up.
   notifications_.SetIncomingMessageHandler([this] { shell_.OpenFriends(); });
@@ -48,6 +49,7 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   using services::ServerService;
   using services::SettingsService;
   using services::ShellService;
+  using services::UpdateService;
   using services::VoiceService;
 
   // 1 SettingsService
@@ -201,8 +203,10 @@ void ServiceGraph::registerWith(bridge::Registry& registry) {
   registry.bind<&VoiceService::Resume>("VoiceService", "Resume", &voice_);
   registry.bind<&VoiceService::Leave>("VoiceService", "Leave", &voice_);
 
-  // 13 UpdateService binds here, its shutdown hook right after its methods, so
-  // hooks run in reverse table order.
+  // 13 UpdateService
+  registry.bind<&UpdateService::Latest>("UpdateService", "Latest", &updates_);
+  registry.bind<&UpdateService::DownloadLatest>("UpdateService", "DownloadLatest", &updates_);
+  registry.bind<&UpdateService::InstallPrepared>("UpdateService", "InstallPrepared", &updates_);
 
   // 14 ShellService
   registry.bind<&ShellService::EnterAuthenticatedMode>("ShellService", "EnterAuthenticatedMode", &shell_);

@@ -19,6 +19,7 @@
 #include "services/server_service.hpp"
 #include "services/settings_service.hpp"
 #include "services/shell_service.hpp"
+#include "services/update_service.hpp"
 #include "services/voice_service.hpp"
 #include "shell/window.hpp"
 
@@ -79,8 +80,8 @@ class ServiceGraph {
   services::CommerceService commerce_;           // 10
   services::MessageService messages_;            // 11
   services::VoiceService voice_;                 // 12
-  // 13 takes its place here, in table order.
-  services::ShellService shell_;  // 14, over the windows
+  services::UpdateService updates_;              // 13
+  services::ShellService shell_;                 // 14, over the windows
 };
 
 }  // namespace tavonix::app

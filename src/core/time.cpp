@@ -43,7 +43,71 @@ std::tm utc(std::int64_t seconds) {
   return tm;
 }
 
+// The next `count` characters as a decimal number, advancing text past them.
+std::optional<int> digits(std::string_view& text, std::size_t count) {
+  if (text.size() < count) return std::nullopt;
+  int value = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  text.remove_prefix(count);
+  return value;
+}
+
+bool literal(std::string_view& text, char c) {
+  if (text.empty() || text.front() != c) return false;
+  text.remove_prefix(1);
+  return true;
+}
+
 }  // namespace
+
+std::optional<system_clock::time_point> parseRFC3339(std::string_view text) {
+  using namespace std::chrono;
+  const auto year = digits(text, 4);
+  if (!year || !literal(text, '-')) return std::nullopt;
+  const auto month = digits(text, 2);
+  if (!month || !literal(text, '-')) return std::nullopt;
+  const auto day = digits(text, 2);
+  if (!day || !literal(text, 'T')) return std::nullopt;
+  const auto hour = digits(text, 2);
+  if (!hour || !literal(text, ':')) return std::nullopt;
+  const auto minute = digits(text, 2);
+  if (!minute || !literal(text, ':')) return std::nullopt;
+  const auto second = digits(text, 2);
+  if (!second) return std::nullopt;
+
+  std::int64_t nanos = 0;
+  if (literal(text, '.')) {
+    std::size_t count = 0;
+    for (; count < text.size() && text[count] >= '0' && text[count] <= '9'; ++count) {
+      if (count < 9) nanos = nanos * 10 + (text[count] - '0');
+    }
+    if (count == 0) return std::nullopt;
+    for (std::size_t i = count; i < 9; ++i) nanos *= 10;
+    text.remove_prefix(count);
+  }
+
+  int offsetMinutes = 0;
+  if (!literal(text, 'Z')) {
+    if (text.empty() || (text.front() != '+' && text.front() != '-')) return std::nullopt;
+    const int sign = text.front() == '-' ? -1 : 1;
+    text.remove_prefix(1);
+    const auto offsetHour = digits(text, 2);
+    if (!offsetHour || !literal(text, ':')) return std::nullopt;
+    const auto offsetMinute = digits(text, 2);
+    if (!offsetMinute || *offsetHour > 23 || *offsetMinute > 59) return std::nullopt;
+    offsetMinutes = sign * (*offsetHour * 60 + *offsetMinute);
+  }
+  if (!text.empty()) return std::nullopt;
+
+  const year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+                            std::chrono::day(static_cast<unsigned>(*day))};
+  if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
+  const auto local = sys_days(date) + hours(*hour) + minutes(*minute) + seconds(*second) + nanoseconds(nanos);
+  return time_point_cast<system_clock::duration>(local - minutes(offsetMinutes));
+}
 
 std::string formatRFC3339UTC(system_clock::time_point moment) {
   return dateTime(utc(split(moment).seconds)) + "Z";

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavonix {
 
@@ -20,5 +22,11 @@ std::string formatRFC3339NanoUTC(std::chrono::system_clock::time_point moment);
 // seconds and the zone's offset at that moment: "2026-12-14T06:46:29+01:00".
 // An offset of zero is written "Z".
 std::string formatRFC3339Local(std::chrono::system_clock::time_point moment);
+
+// The moment of an RFC 3339 timestamp: "2026-12-14T05:46:29Z", with an
+// optional fraction of the second and an offset of Z or ±hh:mm. Nothing when
+// the text is not one or names no real date and time (February 30, second
+// 60, an offset hour of 24).
+std::optional<std::chrono::system_clock::time_point> parseRFC3339(std::string_view text);
 
 }  // namespace tavonix

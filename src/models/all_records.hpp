@@ -30,6 +30,7 @@
 #include "models/settings.hpp"
 #include "models/social.hpp"
 #include "models/status.hpp"
+#include "models/update.hpp"
 #include "models/voice.hpp"
 #include "platform/system_info.hpp"
 
@@ -68,6 +69,8 @@ using AllRecords = std::tuple<
     DashboardServer, DashboardData, JoinResult,
     // Realtime.
     RealtimeSnapshot, RealtimeUpdate, RealtimeStatus,
+    // Self-update.
+    TavonixUpdateManifest, TavonixUpdateCheck, TavonixPreparedUpdate, TavonixUpdateProgress,
     // Local records.
     ClientSettings, WindowGeometry, SystemInfo>;
 

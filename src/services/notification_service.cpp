@@ -122,7 +122,7 @@ Status NotificationService::Start() {
     running_ = true;
     cancel_ = std::move(cancel);
     stopped.swap(loops_);
-    loops_.emplace_back([this, run = std::move(run)] { runLoop(run); });
+    loops_.emplace_back([this, ctx = std::move(run)] { runLoop(ctx); });
   }
   // Earlier runs were cancelled when they stopped; they end promptly.
   for (std::thread& loop : stopped) loop.join();

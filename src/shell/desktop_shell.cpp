@@ -3,41 +3,29 @@
 #include <gtk/gtk.h>
 
 #include <array>
-#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "core/json/text.hpp"
+#include "shell/application.hpp"
 #include "shell/icons.hpp"
 #include "shell/window_spec.hpp"
-
-// Written by glib-compile-resources and compiled as C++ (see CMakeLists.txt).
-void tavonix_web_register_resource();
-void tavonix_shell_register_resource();
 
 namespace tavonix::shell {
 
 namespace {
 
-// What names the process and the files it carries, set once per process.
-void setUpProcess() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    g_set_prgname("tavonix");
-    g_set_application_name("Tavonix");
-    tavonix_web_register_resource();
-    tavonix_shell_register_resource();
-  });
+constexpr const char* quitAction = "quit";
+
+void runInPage(WebKitWebView* view, const std::string& script) {
+  webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
 
 Result<std::unique_ptr<DesktopShell>> DesktopShell::create(bridge::Registry& registry, ShellOptions options) {
-  setUpProcess();
-  if (!gtk_init_check(nullptr, nullptr)) {
-    const char* display = g_getenv("DISPLAY");
-    return fail("cannot open display: " + std::string(display != nullptr ? display : ""));
-  }
+  if (Status opened = openDisplay(); !opened) return std::unexpected(opened.error());
   if (!options.assets) options.assets = resourceAssets("/app/tavonix/web");
   if (!options.openExternal) options.openExternal = platform::systemUriOpener();
   return std::unique_ptr<DesktopShell>(new DesktopShell(registry, std::move(options)));
@@ -63,7 +51,15 @@ DesktopShell::DesktopShell(bridge::Registry& registry, ShellOptions options)
     windows_[i] = std::make_unique<DesktopWindow>(windowSpecs[i], ui_, context_, first, contents_[i], icon_,
                                                   options_.openExternal, options_.readyWait);
     if (first == nullptr) first = windows_[i]->webView();
+    // Each new page learns at once whether a tray host shows the icon.
+    g_signal_connect(windows_[i]->webView(), "load-changed",
+                     G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+                       if (event == WEBKIT_LOAD_COMMITTED)
+                         static_cast<DesktopShell*>(self)->tellTrayHost(view);
+                     }),
+                     this);
   }
+  joinApplication();
   for (const auto& window : windows_) {
     if (window->spec().visibleAtStart) window->Show();
   }
@@ -72,8 +68,12 @@ DesktopShell::DesktopShell(bridge::Registry& registry, ShellOptions options)
 DesktopShell::~DesktopShell() {
   ui_.stop();
   dispatcher_.close();
+  leaveApplication();
   tray_.reset();
-  for (auto& window : windows_) window.reset();
+  for (auto& window : windows_) {
+    g_signal_handlers_disconnect_by_data(window->webView(), this);
+    window.reset();
+  }
   // Work queued for the windows is dropped now; let its sources go.
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
@@ -90,15 +90,86 @@ DesktopWindow& DesktopShell::window(std::string_view name) const {
   throw std::out_of_range("no window named " + std::string(name));
 }
 
+void DesktopShell::joinApplication() {
+  GtkApplication* app = options_.application;
+  if (app == nullptr) return;
+  // The windows belong to the application before any of them shows, so the
+  // desktop ties them to its entry and a second start finds them.
+  for (const auto& window : windows_) gtk_window_set_application(window->gtkWindow(), app);
+  g_signal_connect(
+      app, "activate",
+      G_CALLBACK(+[](GApplication*, gpointer self) { static_cast<DesktopShell*>(self)->activate(); }), this);
+  GSimpleAction* quit = g_simple_action_new(quitAction, nullptr);
+  g_signal_connect(quit, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer self) {
+                     static_cast<DesktopShell*>(self)->quit();
+                   }),
+                   this);
+  g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(quit));
+  g_object_unref(quit);
+  // The client keeps running with every window hidden, until it quits.
+  g_application_hold(G_APPLICATION(app));
+}
+
+void DesktopShell::leaveApplication() {
+  GtkApplication* app = options_.application;
+  if (app == nullptr) return;
+  g_application_release(G_APPLICATION(app));
+  g_action_map_remove_action(G_ACTION_MAP(app), quitAction);
+  g_signal_handlers_disconnect_by_data(app, this);
+}
+
+void DesktopShell::setActivateAction(std::function<void()> action) {
+  activateAction_ = std::move(action);
+}
+
+void DesktopShell::activate() {
+  if (std::exchange(ownActivation_, false) || quitting_) return;
+  // GTK keeps the application's windows with the one focused last first.
+  for (GList* item = gtk_application_get_windows(options_.application); item != nullptr; item = item->next) {
+    for (const auto& window : windows_) {
+      if (GTK_WINDOW(item->data) == window->gtkWindow() && window->IsVisible()) {
+        window->Focus();
+        return;
+      }
+    }
+  }
+  if (activateAction_) activateAction_();
+}
+
 void DesktopShell::createTray(TrayActions actions) {
   GdkPixbuf* icon = trayIcon();
-  tray_ = std::make_unique<Tray>(std::move(actions), icon);
+  tray_ = std::make_unique<Tray>(std::move(actions), icon, [this] { tellTrayHost(nullptr); });
   if (icon != nullptr) g_object_unref(icon);
 }
 
+void DesktopShell::tellTrayHost(WebKitWebView* view) const {
+  if (tray_ == nullptr || !tray_->hostKnown()) return;
+  const std::string present = tray_->hostPresent() ? "true" : "false";
+  const std::string script = "window.tavonixTrayHost = " + present +
+                             "; window.tavonix?.dispatchEvent(\"tavonix:shell:tray-host\", " + present + ");";
+  if (view != nullptr) {
+    runInPage(view, script);
+    return;
+  }
+  for (const auto& window : windows_) runInPage(window->webView(), script);
+}
+
 Status DesktopShell::run() {
-  if (!quitting_) g_main_loop_run(loop_);
+  int status = 0;
+  GtkApplication* app = options_.application;
+  if (!quitting_ && app != nullptr) {
+    // GApplication's own loop, which also leaves the session bus in order at
+    // the end. It starts with an activation of its own, which the start-up
+    // has no use for.
+    ownActivation_ = true;
+    applicationRunning_ = true;
+    status = g_application_run(G_APPLICATION(app), 0, nullptr);
+    applicationRunning_ = false;
+  } else if (!quitting_) {
+    g_main_loop_run(loop_);
+  }
   tray_.reset();
+  if (status != 0) return fail("event loop ended with status " + std::to_string(status));
   return {};
 }
 
@@ -110,17 +181,18 @@ void DesktopShell::quit() {
   ui_.stop();
   dispatcher_.close();
   registry_.runShutdownHooks();
-  g_main_loop_quit(loop_);
+  if (applicationRunning_) {
+    g_application_quit(G_APPLICATION(options_.application));
+  } else {
+    g_main_loop_quit(loop_);
+  }
 }
 
 void DesktopShell::Emit(std::string_view name, const json::Value& data) {
   std::string script =
       "window.tavonix?.dispatchEvent(" + json::write(json::Value(name)) + ", " + json::write(data) + ");";
   ui_.post([this, script = std::move(script)] {
-    for (const auto& window : windows_) {
-      webkit_web_view_evaluate_javascript(window->webView(), script.c_str(), -1, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr);
-    }
+    for (const auto& window : windows_) runInPage(window->webView(), script);
   });
 }
 

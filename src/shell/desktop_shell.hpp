@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -30,6 +31,9 @@ struct ShellOptions {
   // shows its content before it appears anyway: a page that never reports
   // must not leave the user without a window.
   std::chrono::milliseconds readyWait = std::chrono::seconds(5);
+  // The registered application the windows belong to, when this process is
+  // the running client (see Application); it must outlive the shell.
+  GtkApplication* application = nullptr;
 };
 
 // The desktop application: GTK and WebKitGTK, the three windows on one web
@@ -49,16 +53,28 @@ class DesktopShell final : public bridge::EventSink {
   // "overview", "friends" or "auth"; they live as long as the shell.
   DesktopWindow& window(std::string_view name) const;
 
-  // Puts the tray up; its actions run on the UI thread.
+  // Puts the tray up; its actions run on the UI thread. Every page learns
+  // whether a tray host shows the icon: the shell sets
+  // window.tavonixTrayHost (true or false) once that is known, and the event
+  // "tavonix:shell:tray-host" (the same value) tells of each change.
   void createTray(TrayActions actions);
   const Tray* tray() const { return tray_.get(); }
+  // Whether the desktop shows the tray icon; false while that is unknown.
+  bool trayHostPresent() const { return tray_ != nullptr && tray_->hostPresent(); }
 
-  // Runs the event loop until quit(); then removes the tray.
+  // What an activation of the application (a second start) does when none of
+  // the windows shows; when one does, the one the user had last comes to the
+  // front instead. Runs on the UI thread.
+  void setActivateAction(std::function<void()> action);
+
+  // Runs the event loop until quit() (the application's, when there is one,
+  // which also leaves the session bus); then removes the tray.
   Status run();
 
   // The orderly quit: the calls in flight are cancelled, the shutdown hooks
   // run once in the reverse of their order, and run() returns. Later requests
-  // do nothing.
+  // do nothing. The application's "quit" action (the desktop's own "Quit"
+  // for the client) comes here too.
   void quit();
 
   // To every window's page, without waiting for them.
@@ -66,6 +82,13 @@ class DesktopShell final : public bridge::EventSink {
 
  private:
   DesktopShell(bridge::Registry& registry, ShellOptions options);
+
+  void joinApplication();
+  void leaveApplication();
+  void activate();
+  // Tells the page in view (all pages when null) whether a tray host shows
+  // the icon, once that is known.
+  void tellTrayHost(WebKitWebView* view) const;
 
   bridge::Registry& registry_;
   ShellOptions options_;
@@ -77,6 +100,10 @@ class DesktopShell final : public bridge::EventSink {
   std::array<WebKitUserContentManager*, 3> contents_{};
   std::array<std::unique_ptr<DesktopWindow>, 3> windows_;
   std::unique_ptr<Tray> tray_;
+  std::function<void()> activateAction_;
+  // run() is about to activate the application itself.
+  bool ownActivation_ = false;
+  bool applicationRunning_ = false;
   GMainLoop* loop_ = nullptr;
   bool quitting_ = false;
 };

@@ -84,8 +84,10 @@ GtkWidget* fallbackEntry(GtkWidget* menu, const char* label, std::function<void(
 
 }  // namespace
 
-Tray::Tray(TrayActions actions, GdkPixbuf* icon)
-    : actions_(std::move(actions)), icon_(icon != nullptr ? GDK_PIXBUF(g_object_ref(icon)) : nullptr) {
+Tray::Tray(TrayActions actions, GdkPixbuf* icon, std::function<void()> hostChanged)
+    : actions_(std::move(actions)),
+      hostChanged_(std::move(hostChanged)),
+      icon_(icon != nullptr ? GDK_PIXBUF(g_object_ref(icon)) : nullptr) {
   busName_ = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++trayCount);
   buildMenu();
   ownerID_ = g_bus_own_name(G_BUS_TYPE_SESSION, busName_.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE,
@@ -103,6 +105,7 @@ Tray::~Tray() {
   if (fallbackMenu_ != nullptr) gtk_widget_destroy(fallbackMenu_);
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   if (fallback_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(fallback_, this);
     gtk_status_icon_set_visible(fallback_, FALSE);
     g_object_unref(fallback_);
   }
@@ -147,14 +150,30 @@ void Tray::onNameLost(GDBusConnection*, const char*, gpointer data) {
 
 void Tray::onWatcherAppeared(GDBusConnection*, const char*, const char*, gpointer data) {
   auto* self = static_cast<Tray*>(data);
+  self->watcherKnown_ = true;
   self->watcherPresent_ = true;
   self->registerWithWatcher();
+  self->updateHost();
 }
 
 void Tray::onWatcherVanished(GDBusConnection*, const char*, gpointer data) {
   auto* self = static_cast<Tray*>(data);
+  self->watcherKnown_ = true;
   self->watcherPresent_ = false;
   self->showFallback(true);
+  self->updateHost();
+}
+
+void Tray::updateHost() {
+  if (!watcherKnown_) return;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  const bool embedded = fallback_ != nullptr && gtk_status_icon_is_embedded(fallback_);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  // The item registers as soon as it owns its name, so a watcher alone counts.
+  const bool present = watcherPresent_ || embedded;
+  if (host_ == present) return;
+  host_ = present;
+  if (hostChanged_) hostChanged_();
 }
 
 void Tray::registerWithWatcher() {
@@ -185,6 +204,11 @@ void Tray::showFallback(bool shown) {
                      this);
     g_signal_connect(fallback_, "popup-menu", G_CALLBACK(+[](GtkStatusIcon*, guint, guint, gpointer self) {
                        gtk_menu_popup_at_pointer(GTK_MENU(static_cast<Tray*>(self)->fallbackMenu_), nullptr);
+                     }),
+                     this);
+    // An XEmbed tray takes the icon some time after it is shown, or never.
+    g_signal_connect(fallback_, "notify::embedded", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
+                       static_cast<Tray*>(self)->updateHost();
                      }),
                      this);
   }

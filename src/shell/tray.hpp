@@ -5,6 +5,7 @@
 #include <libdbusmenu-glib/server.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tavonix::shell {
@@ -22,13 +23,21 @@ struct TrayActions {
 // XEmbed system tray stands in. Created and destroyed on the UI thread.
 class Tray {
  public:
-  Tray(TrayActions actions, GdkPixbuf* icon);
+  // hostChanged, when given, runs on the UI thread whenever hostKnown() or
+  // hostPresent() changes.
+  Tray(TrayActions actions, GdkPixbuf* icon, std::function<void()> hostChanged = {});
   ~Tray();
   Tray(const Tray&) = delete;
   Tray& operator=(const Tray&) = delete;
 
   // "org.kde.StatusNotifierItem-<pid>-<n>", n counting the trays of this process.
   const std::string& busName() const { return busName_; }
+
+  // Whether the desktop shows the icon: a watcher is there to take the item,
+  // or an XEmbed tray has taken the stand-in. Unknown (and false) until the
+  // bus has said whether a watcher exists.
+  bool hostKnown() const { return host_.has_value(); }
+  bool hostPresent() const { return host_.value_or(false); }
 
   static constexpr const char* itemPath = "/StatusNotifierItem";
   static constexpr const char* menuPath = "/MenuBar";
@@ -48,8 +57,10 @@ class Tray {
   void buildMenu();
   void registerWithWatcher();
   void showFallback(bool shown);
+  void updateHost();
 
   TrayActions actions_;
+  std::function<void()> hostChanged_;
   GdkPixbuf* icon_;
   std::string busName_;
   guint ownerID_ = 0;
@@ -57,7 +68,9 @@ class Tray {
   guint objectID_ = 0;
   GDBusConnection* connection_ = nullptr;
   bool nameOwned_ = false;
+  bool watcherKnown_ = false;
   bool watcherPresent_ = false;
+  std::optional<bool> host_;
   DbusmenuServer* menuServer_ = nullptr;
   GtkStatusIcon* fallback_ = nullptr;
   GtkWidget* fallbackMenu_ = nullptr;

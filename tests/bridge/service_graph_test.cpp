@@ -88,6 +88,9 @@ TEST(ServiceGraph, BindsEveryMethodOfTheServices) {
                                           "VoiceService.SetState",
                                           "VoiceService.Resume",
                                           "VoiceService.Leave",
+                                          "UpdateService.Latest",
+                                          "UpdateService.DownloadLatest",
+                                          "UpdateService.InstallPrepared",
                                           "FriendService.List",
                                           "FriendService.Search",
                                           "FriendService.Requests",
@@ -200,17 +203,28 @@ TEST(ServiceGraph, CallsReachTheServices) {
   EXPECT_EQ(*status->find("state"), json::Value("stopped"));
 }
 
-TEST(CloseHandlers, OverviewFollowsTheSettings) {
+TEST(CloseHandlers, OverviewFollowsTheSettingsAndTheTray) {
   struct Case {
     const char* name;
     const char* file;  // nullptr: no settings file
+    bool trayHost;
     CloseDecision expected;
+    std::vector<std::string> operations;
   };
+  const char* on = R"({"schemaVersion": 4, "closeToTray": true})";
+  const char* off = R"({"schemaVersion": 4, "closeToTray": false})";
+  const char* broken = "{not json";
+  const std::vector<std::string> hidden{"hide"};
+  const std::vector<std::string> untouched;
   const Case cases[] = {
-      {"no file: close to tray by default", nullptr, CloseDecision::Cancel},
-      {"close to tray on", R"({"schemaVersion": 4, "closeToTray": true})", CloseDecision::Cancel},
-      {"close to tray off", R"({"schemaVersion": 4, "closeToTray": false})", CloseDecision::Proceed},
-      {"invalid file hides the window", "{not json", CloseDecision::Cancel},
+      {"no file: close to tray by default", nullptr, true, CloseDecision::Cancel, hidden},
+      {"close to tray on", on, true, CloseDecision::Cancel, hidden},
+      {"close to tray off", off, true, CloseDecision::Proceed, untouched},
+      {"invalid file hides the window", broken, true, CloseDecision::Cancel, hidden},
+      // Without a tray host nothing could bring a hidden window back.
+      {"no tray host: minimised instead", on, false, CloseDecision::Minimise, untouched},
+      {"no tray host, invalid file: minimised", broken, false, CloseDecision::Minimise, untouched},
+      {"no tray host, close to tray off: closes", off, false, CloseDecision::Proceed, untouched},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,15 +232,21 @@ TEST(CloseHandlers, OverviewFollowsTheSettings) {
     if (c.file != nullptr) std::ofstream(dir.path() / "settings.json") << c.file;
     services::SettingsService settings(dir.path() / "settings.json");
     shell::RecordingWindow overview(1440, 900, true);
-    EXPECT_EQ(closeOverview(overview, settings), c.expected);
-    EXPECT_EQ(overview.IsVisible(), c.expected == CloseDecision::Proceed);
+    EXPECT_EQ(closeOverview(overview, settings, c.trayHost), c.expected);
+    EXPECT_EQ(overview.operations(), c.operations);
+    EXPECT_EQ(overview.IsVisible(), c.expected != CloseDecision::Cancel);
   }
 }
 
-TEST(CloseHandlers, FriendsAndAuthAlwaysHide) {
+TEST(CloseHandlers, FriendsAndAuthHideToTheTrayElseAreMinimised) {
   shell::RecordingWindow window(360, 680, true);
-  EXPECT_EQ(closeToTray(window), CloseDecision::Cancel);
+  EXPECT_EQ(closeToTray(window, true), CloseDecision::Cancel);
   EXPECT_FALSE(window.IsVisible());
+
+  shell::RecordingWindow alone(620, 700, true);
+  EXPECT_EQ(closeToTray(alone, false), CloseDecision::Minimise);
+  EXPECT_TRUE(alone.IsVisible());
+  EXPECT_TRUE(alone.operations().empty());
 }
 
 }  // namespace

@@ -166,16 +166,24 @@ TEST(Tray, ServesTheHostAndQuitsTheShellOnce) {
   });
   const std::string item = shell.tray()->busName();
 
+  // Without a watcher, and with no XEmbed tray on this display, nothing shows
+  // the icon.
+  ASSERT_TRUE(spinUntil([&] { return shell.tray()->hostKnown(); }));
+  EXPECT_FALSE(shell.trayHostPresent());
+
   // The item registers with a watcher that appears, and again whenever one
   // appears anew.
   TrayHost host;
   host.appear();
   ASSERT_TRUE(spinUntil([&] { return host.registered.size() == 1; }));
   EXPECT_EQ(host.registered[0], item);
+  EXPECT_TRUE(shell.trayHostPresent());
   host.leave();
+  EXPECT_TRUE(spinUntil([&] { return !shell.trayHostPresent(); }));
   host.appear();
   ASSERT_TRUE(spinUntil([&] { return host.registered.size() == 2; }));
   EXPECT_EQ(host.registered[1], item);
+  EXPECT_TRUE(shell.trayHostPresent());
 
   GVariant* tooltip = host.property(item, "ToolTip");
   ASSERT_NE(tooltip, nullptr);
@@ -226,6 +234,38 @@ TEST(Tray, ServesTheHostAndQuitsTheShellOnce) {
   EXPECT_EQ(hooks, (std::vector<std::string>{"realtime", "auth"}));
   EXPECT_TRUE(shell.run());
   EXPECT_EQ(shell.tray(), nullptr);
+}
+
+TEST(Tray, PagesLearnWhetherATrayHostShowsTheIcon) {
+  bridge::Registry registry;
+  auto created = DesktopShell::create(registry, ShellOptions{testing::fixtureAssets(), {}});
+  ASSERT_TRUE(created) << created.error().text();
+  DesktopShell& shell = **created;
+  WebKitWebView* friends = shell.window("friends").webView();
+  ASSERT_TRUE(testing::waitForPage(friends));
+  // Nothing is said before the tray knows.
+  EXPECT_EQ(testing::runInPage(friends, "return String(window.tavonixTrayHost);"), "undefined");
+  ASSERT_EQ(
+      testing::runInPage(friends,
+                         "window.told = [];"
+                         "window.tavonix.onEvent('tavonix:shell:tray-host', (v) => window.told.push(v));"
+                         "return 'listening';"),
+      "listening");
+
+  shell.createTray(TrayActions{});
+  const auto told = [&] { return testing::runInPage(friends, "return JSON.stringify(window.told);"); };
+  EXPECT_TRUE(spinUntil([&] { return told() == "[false]"; })) << told();
+  EXPECT_EQ(testing::runInPage(friends, "return String(window.tavonixTrayHost);"), "false");
+
+  TrayHost host;
+  host.appear();
+  EXPECT_TRUE(spinUntil([&] { return told() == "[false,true]"; })) << told();
+
+  // A page loaded later is told at once.
+  shell.window("friends").Reload();
+  ASSERT_TRUE(testing::waitForPage(friends));
+  EXPECT_TRUE(spinUntil(
+      [&] { return testing::runInPage(friends, "return String(window.tavonixTrayHost);") == "true"; }));
 }
 
 TEST(Tray, IconPixmapIsArgbInNetworkOrder) {

@@ -21,21 +21,27 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
   return std::nullopt;
 }
 
-FakeServer::FakeServer() {
+FakeServer::FakeServer() : FakeServer(std::make_unique<httplib::Server>()) {}
+
+FakeServer::FakeServer(const std::filesystem::path& certFile, const std::filesystem::path& keyFile)
+    : FakeServer(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str())) {}
+
+FakeServer::FakeServer(std::unique_ptr<httplib::Server> server) : server_(std::move(server)) {
+  if (!server_->is_valid()) throw std::runtime_error("fake server: cannot set up");
   const auto route = [this](const httplib::Request& request, httplib::Response& response) {
     serve(request, response);
   };
-  server_.Get(".*", route);
-  server_.Post(".*", route);
-  server_.Put(".*", route);
-  server_.Patch(".*", route);
-  server_.Delete(".*", route);
-  server_.set_keep_alive_timeout(1);
-  port_ = server_.bind_to_any_port("127.0.0.1");
+  server_->Get(".*", route);
+  server_->Post(".*", route);
+  server_->Put(".*", route);
+  server_->Patch(".*", route);
+  server_->Delete(".*", route);
+  server_->set_keep_alive_timeout(1);
+  port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("fake server: cannot bind");
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
   // stop() only reaches a server that is already running.
-  while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 FakeServer::FakeServer(Handler handler) : FakeServer() {
@@ -48,7 +54,7 @@ FakeServer::~FakeServer() {
     stopping_ = true;
   }
   stopped_.notify_all();
-  server_.stop();
+  server_->stop();
   thread_.join();
 }
 
@@ -58,7 +64,12 @@ void FakeServer::handle(Handler handler) {
 }
 
 std::string FakeServer::url() const {
-  return "http://127.0.0.1:" + std::to_string(port_);
+  return (dynamic_cast<const httplib::SSLServer*>(server_.get()) != nullptr ? "https://" : "http://") +
+         hostAndPort();
+}
+
+std::string FakeServer::hostAndPort() const {
+  return "127.0.0.1:" + std::to_string(port_);
 }
 
 std::vector<RecordedRequest> FakeServer::requests() const {

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,14 +39,18 @@ class FakeServer {
 
   FakeServer();
   explicit FakeServer(Handler handler);
+  // The same over TLS, with a certificate and its key from PEM files.
+  FakeServer(const std::filesystem::path& certFile, const std::filesystem::path& keyFile);
   ~FakeServer();
   FakeServer(const FakeServer&) = delete;
   FakeServer& operator=(const FakeServer&) = delete;
 
   void handle(Handler handler);
 
-  // "http://127.0.0.1:<port>"
+  // "http://127.0.0.1:<port>", or "https://…" over TLS.
   std::string url() const;
+  // "127.0.0.1:<port>"
+  std::string hostAndPort() const;
   std::vector<RecordedRequest> requests() const;
 
   // For handlers that play a hanging server: returns when the server stops or
@@ -52,9 +58,10 @@ class FakeServer {
   void waitForStop(std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
 
  private:
+  explicit FakeServer(std::unique_ptr<httplib::Server> server);
   void serve(const httplib::Request& request, httplib::Response& response);
 
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
   int port_ = 0;
   mutable std::mutex mu_;
   mutable std::condition_variable stopped_;

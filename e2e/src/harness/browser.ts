@@ -49,6 +49,7 @@ export async function onStage(
     path.join(os.tmpdir(), "tavonix-e2e-chromium-"),
   );
   let context: BrowserContext | undefined;
+  const readings: Promise<void>[] = [];
   try {
     context = await chromium.launchPersistentContext(profile, {
       executablePath: "/usr/bin/chromium",
@@ -57,6 +58,19 @@ export async function onStage(
       locale: "de-DE",
     });
     const opened = context;
+    // Error texts the page receives from bound methods, for scripts/check-secrets.
+    opened.on("response", (response) => {
+      if (new URL(response.url()).pathname !== "/bridge/call") return;
+      readings.push(
+        response
+          .json()
+          .then((answer: { error?: unknown }) => {
+            if (typeof answer.error === "string")
+              devhost.noteError(answer.error);
+          })
+          .catch(() => undefined),
+      );
+    });
     const stage: Stage = {
       devhost,
       context: opened,
@@ -85,6 +99,7 @@ export async function onStage(
     }
     throw error;
   } finally {
+    await Promise.all(readings);
     await context?.close().catch(() => undefined);
     await devhost.stop();
     fs.rmSync(profile, { recursive: true, force: true });

@@ -3,6 +3,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { writeBrowserStandIn } from "./browserStandIn";
+import { keepClientFilesBelow } from "./clientFiles";
+import { writeInstallerStandIn } from "./installerStandIn";
 import {
   artifactsDir,
   devhostBinary,
@@ -72,16 +74,20 @@ function methodId(service: string, method: string): number {
 }
 
 // tavonix-devhost on a private session bus with an unlocked keyring of its
-// own, HOME and XDG folders in a fresh temporary folder, and the browser
-// stand-in first on PATH.
+// own, HOME and XDG folders in a fresh temporary folder, the browser and
+// installer stand-ins first on PATH, and a temporary folder of its own.
 export class Devhost {
   private constructor(
     private readonly process: ProcessGroup,
     readonly origin: string,
     private readonly token: string,
     readonly standInDir: string,
+    /** The devhost's TMPDIR, where update downloads go. */
+    readonly tempDir: string,
     private readonly notificationFile?: string,
   ) {}
+
+  private errorsNoted = false;
 
   /**
    * onSessionBus: the caller already runs on a private bus with a keyring.
@@ -96,6 +102,9 @@ export class Devhost {
     const standInDir = writeBrowserStandIn(
       fs.mkdtempSync(path.join(os.tmpdir(), "tavonix-e2e-browser-")),
     );
+    writeInstallerStandIn(standInDir);
+    const tempDir = path.join(standInDir, "tmp");
+    fs.mkdirSync(tempDir, { mode: 0o700 });
     const notificationFile = captureNotifications
       ? path.join(standInDir, "notifications.jsonl")
       : undefined;
@@ -122,6 +131,7 @@ export class Devhost {
         env: {
           ...globalThis.process.env,
           PATH: `${standInDir}:${globalThis.process.env.PATH ?? ""}`,
+          TMPDIR: tempDir,
         },
         logFile: path.join(artifactsDir, `${name}.devhost.log`),
       },
@@ -135,6 +145,7 @@ export class Devhost {
       match[1],
       match[2],
       standInDir,
+      tempDir,
       notificationFile,
     );
   }
@@ -151,7 +162,12 @@ export class Devhost {
       .map((line) => JSON.parse(line) as ShownNotification);
   }
 
+  /** Stops it after keeping its folders' files for scripts/check-secrets. */
   async stop(): Promise<void> {
+    keepClientFilesBelow(
+      path.basename(this.process.logFile, ".devhost.log"),
+      this.tempDir,
+    );
     await this.process.stop();
     fs.rmSync(this.standInDir, { recursive: true, force: true });
   }
@@ -193,8 +209,24 @@ export class Devhost {
       result?: unknown;
       error?: string;
     };
-    if (answer.error !== undefined) throw new Error(answer.error);
+    if (answer.error !== undefined) {
+      this.noteError(answer.error);
+      throw new Error(answer.error);
+    }
     return answer.result;
+  }
+
+  /**
+   * Keeps an error text a bound method returned in
+   * e2e/artifacts/<name>.bridge-errors.log, for scripts/check-secrets.
+   */
+  noteError(text: string): void {
+    fs.writeFileSync(
+      this.process.logFile.replace(/\.devhost\.log$/, ".bridge-errors.log"),
+      `${text.replace(/\n/g, " ")}\n`,
+      { flag: this.errorsNoted ? "a" : "w" },
+    );
+    this.errorsNoted = true;
   }
 
   /** The visible windows' names, sorted. */

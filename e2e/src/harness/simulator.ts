@@ -1,3 +1,4 @@
+import fs from "node:fs";
 import path from "node:path";
 import { artifactsDir, repoRoot, simulatorMain } from "./paths";
 import { ProcessGroup } from "./processes";
@@ -6,6 +7,8 @@ import { ProcessGroup } from "./processes";
 export const ssoOrigin = "http://127.0.0.1:47810";
 export const apiOrigin = "http://127.0.0.1:47811";
 export const controlOrigin = "http://127.0.0.1:47813";
+// The version the local build reports; published, it offers no update.
+export const clientVersion = "0.9.4-beta.2";
 
 export interface FaultSpec {
   service?: "sso" | "api" | "updates" | "web";
@@ -73,12 +76,38 @@ export class Simulator {
     return new Simulator(process);
   }
 
-  stop(): Promise<void> {
-    return this.process.stop();
+  /**
+   * Stops it after keeping every secret it issued or received in
+   * e2e/artifacts/<name>.secrets.json, for scripts/check-secrets.
+   */
+  async stop(): Promise<void> {
+    try {
+      const { secrets } = await control<{ secrets: unknown[] }>(
+        "GET",
+        "/control/secrets",
+      );
+      fs.writeFileSync(
+        this.process.logFile.replace(/(\.simulator)?\.log$/, ".secrets.json"),
+        JSON.stringify(secrets),
+        { mode: 0o600 },
+      );
+    } finally {
+      await this.process.stop();
+    }
   }
 
+  /**
+   * A fresh world. The update host then publishes the client's own version,
+   * so no window offers an update unless a test publishes a newer one.
+   */
   async reset(scenario = "default"): Promise<void> {
     await control("POST", "/control/reset", { scenario });
+    await this.updates({ version: clientVersion });
+  }
+
+  /** What the update host publishes and how it misbehaves (POST /control/updates). */
+  async updates(body: Record<string, unknown>): Promise<void> {
+    await control("POST", "/control/updates", body);
   }
 
   async fault(spec: FaultSpec): Promise<void> {

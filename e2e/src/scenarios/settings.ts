@@ -14,7 +14,7 @@ export async function openSettings(main: Page): Promise<void> {
 /** Opens a panel from the settings menu. */
 export async function openSettingsPanel(
   main: Page,
-  label: "Tavonix" | "Konto & Privatsphäre",
+  label: "Tavonix" | "Konto & Privatsphäre" | "Tavonix-Updates",
 ): Promise<void> {
   await main
     .getByRole("navigation", { name: "Einstellungsbereiche" })

@@ -6,6 +6,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { openedURIs, writeBrowserStandIn } from "../harness/browserStandIn";
+import { keepOwnClientFiles } from "../harness/clientFiles";
 import { artifactsDir, e2eRoot, tavonixBinary } from "../harness/paths";
 import { ProcessGroup } from "../harness/processes";
 import { ssoOrigin, Simulator } from "../harness/simulator";
@@ -18,6 +19,11 @@ import {
   visibleWindows,
   type X11Window,
 } from "../harness/x11";
+import { expectHandOver } from "./handOver";
+import {
+  expectConversationBroughtUp,
+  startAccessibilityBus,
+} from "./incomingMessage";
 import { serverRowCentre, signInButtonCentre } from "./layout";
 
 const screen = { width: 1920, height: 1080 };
@@ -134,9 +140,13 @@ function expectDrawnAtFirstSight(sightings: Sighting[]): string[] {
 }
 
 function startClient(standInDir: string, run: string): ProcessGroup {
+  // The client joins the accessibility bus, which the private session
+  // otherwise turns off.
+  const env = { ...process.env };
+  delete env.NO_AT_BRIDGE;
   return ProcessGroup.start("tavonix", tavonixBinary, [], {
     env: {
-      ...process.env,
+      ...env,
       PATH: `${standInDir}:${process.env.PATH ?? ""}`,
       WEBKIT_DISABLE_COMPOSITING_MODE: "1",
     },
@@ -346,6 +356,20 @@ async function restoredStart(
       path.join(artifactsDir, "smoke-restored-friends.png"),
     );
     await tray.registered(30_000, since);
+    // With only the friends window open, a friend's message brings up her chat.
+    await expectConversationBroughtUp();
+    await screenshot(
+      friends,
+      path.join(artifactsDir, "smoke-incoming-message.png"),
+    );
+    // A second start hands over to this client and ends; no second client
+    // puts up a tray item.
+    const beforeSecond = tray.printed;
+    await expectHandOver(friends, () => startClient(standInDir, "second"));
+    await assert.rejects(
+      tray.registered(2000, beforeSecond),
+      "no tray item registers after a second start",
+    );
     await quit(tray, client);
   });
   assert.deepEqual(
@@ -362,6 +386,7 @@ async function main(): Promise<void> {
   );
   const simulator = await Simulator.start("smoke.simulator.log");
   let tray: TrayHost | undefined;
+  const accessibility = startAccessibilityBus();
   try {
     await simulator.reset();
     tray = await TrayHost.start();
@@ -369,8 +394,10 @@ async function main(): Promise<void> {
     await restoredStart(tray, standInDir);
   } finally {
     await tray?.stop();
+    await accessibility.stop();
     await simulator.stop();
     fs.rmSync(standInDir, { recursive: true, force: true });
+    keepOwnClientFiles("smoke");
   }
 }
 

@@ -9,6 +9,8 @@ interface ModalDialogProps {
   className?: string;
   /** Where focus starts; the first control when not given. */
   initialFocus?: RefObject<HTMLElement | null>;
+  /** False: pressing the backdrop keeps the dialog open (Escape still calls onClose). */
+  backdropCloses?: boolean;
   children: ReactNode;
 }
 
@@ -18,13 +20,19 @@ export function ModalDialog({
   onClose,
   className,
   initialFocus,
+  backdropCloses = true,
   children,
 }: ModalDialogProps) {
   const { dialogRef, onKeyDown } = useDialogFocus<HTMLElement>(onClose, initialFocus);
   return (
     <div
       className="modal-backdrop"
-      onMouseDown={(event) => event.target === event.currentTarget && onClose()}
+      onMouseDown={(event) => {
+        if (event.target !== event.currentTarget) return;
+        // Focus stays in the dialog either way.
+        if (backdropCloses) onClose();
+        else event.preventDefault();
+      }}
     >
       <section
         ref={dialogRef}

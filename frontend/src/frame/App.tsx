@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useState } from 'react';
 import { windowControls } from '../bridge/runtime';
 import { loadClientSettings } from '../bridge/settings';
+import { UpdatePrompt } from '../views/updates/UpdatePrompt';
 import { BootScreen } from './BootScreen';
 import { FriendsWindowShell } from './FriendsWindowShell';
 import { LoginConfirmation } from './LoginConfirmation';
@@ -52,6 +53,8 @@ export default function App() {
     <>
       <WindowEdges />
       <WindowFace mode={mode} state={state} gate={gate} />
+      {/* Every window offers a newer release by itself, signed in or not. */}
+      <UpdatePrompt />
     </>
   );
 }

@@ -1,11 +1,14 @@
 import type { AccountProfile } from '../bridge/generated/records';
+import * as ShellService from '../bridge/generated/ShellService';
 import { AvatarImage } from '../components/AvatarImage';
+import { Icon } from '../components/Icon';
 import { StatusDot } from '../components/StatusDot';
 import { profileName } from '../format/names';
 import { FriendsWindow } from '../views/friends/FriendsWindow';
 import { ownWindowStatus } from '../views/friends/presence';
 import { useFriendsWindow } from '../views/friends/useFriendsWindow';
 import { useProfile } from './useProfile';
+import { useTrayHost } from './useTrayHost';
 import './friendsWindowShell.css';
 import { WindowControls } from './WindowControls';
 
@@ -15,6 +18,7 @@ export function FriendsWindowShell({ profile: sessionProfile }: { profile: Accou
   const friends = useFriendsWindow();
   const name = profileName(profile);
   const status = ownWindowStatus(friends.selfPresence);
+  const trayHost = useTrayHost();
   return (
     <div className="friends-window" data-testid="friends-window">
       <header className="friends-window-head" data-tavonix-region="caption">
@@ -29,6 +33,19 @@ export function FriendsWindowShell({ profile: sessionProfile }: { profile: Accou
             {status.label}
           </span>
         </span>
+        {!trayHost && (
+          // Without a tray icon this window is the way to the overview.
+          <button
+            type="button"
+            className="window-control"
+            aria-label="Übersicht öffnen"
+            title="Übersicht öffnen"
+            data-tavonix-region="none"
+            onClick={() => void ShellService.OpenOverview().catch(() => undefined)}
+          >
+            <Icon name="home" size={14} />
+          </button>
+        )}
         <WindowControls />
       </header>
       <main className="friends-window-body">

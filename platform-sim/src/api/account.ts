@@ -160,6 +160,8 @@ function changePassword(sim: Sim, ctx: Ctx): void {
   const body = jsonBody(ctx);
   const current = str(body, "current_password", { max: 200 });
   const next = str(body, "new_password", { max: 200 });
+  sim.secrets.note("account_password", current);
+  sim.secrets.note("account_password", next);
   if (user.password === null || current !== user.password) {
     throw new ApiError(
       403,

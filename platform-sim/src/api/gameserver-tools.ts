@@ -633,6 +633,7 @@ export function registerGameserverTools(r: Router, sim: Sim): void {
               "PASSWORD_REQUIRED",
               "Bitte ein Passwort angeben oder clear setzen.",
             );
+          sim.secrets.note("server_password", pw);
           if ([...pw].length < 4 || [...pw].length > 64)
             throw badRequest(
               "PASSWORD_INVALID",
@@ -727,6 +728,8 @@ export function registerGameserverTools(r: Router, sim: Sim): void {
         .toString(),
       password: randomBytes(12).toString("base64url"),
     });
+    sim.secrets.note("sftp_password", s.sftp.password);
+    sim.secrets.note("sftp_private_key", s.sftp.private_key_pem);
     sendJSON(ctx, 200, { sftp: sftpWire(sim, s) });
   });
   r.delete("/api/v1/gameservers/:id/sftp", (ctx) => {

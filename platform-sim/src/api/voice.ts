@@ -54,8 +54,11 @@ function ownSession(sim: Sim, ctx: Ctx, user: User): VoiceParticipant {
 }
 
 function mediaToken(sim: Sim, p: VoiceParticipant) {
+  const participantToken = `lk_${randomToken(24)}`;
+  sim.secrets.note("voice_token", participantToken);
+  sim.secrets.note("voice_token", p.resume_token);
   return {
-    participant_token: `lk_${randomToken(24)}`,
+    participant_token: participantToken,
     token_expires_at: sim.world.iso(3600_000),
     url: MEDIA_URL,
     p,

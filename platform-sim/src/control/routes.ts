@@ -2,18 +2,13 @@
 // and a few nudges of the simulated world.
 import { ApiError, badRequest, notFound } from "../core/errors";
 import type { FaultSpec } from "../core/faults";
-import {
-  jsonBody,
-  sendJSON,
-  sendNoContent,
-  Router,
-  type Ctx,
-} from "../core/http";
+import { jsonBody, sendJSON, sendNoContent, Router } from "../core/http";
 import type { Sim } from "../context";
 import { SCENARIOS } from "../data/scenarios";
 import type { Activity, User } from "../data/world";
 import { completeStripe, confirmBankTransfer } from "../api/commerce";
 import { presenceFor } from "../api/views";
+import { applyUpdateControl } from "../updates/control";
 
 function userRef(sim: Sim, ref: unknown): User {
   const r = String(ref ?? "")
@@ -234,6 +229,13 @@ export function controlRouter(
     sim.log.clear();
     sendNoContent(ctx);
   });
+  // Everything secret issued or received since the start (resets included),
+  // plus the current accounts' passwords.
+  r.get("/control/secrets", (ctx) => {
+    for (const u of sim.world.users.values())
+      sim.secrets.note("account_password", u.password);
+    sendJSON(ctx, 200, { secrets: sim.secrets.list() });
+  });
 
   r.post("/control/presence", (ctx) => {
     const body = jsonBody(ctx);
@@ -359,7 +361,13 @@ export function controlRouter(
     sim.world.downloads.updated_at = sim.world.iso();
     sendJSON(ctx, 200, { downloads: sim.world.downloads });
   });
-  r.post("/control/updates", (ctx) => updateConfig(sim, ctx));
+  r.get("/control/updates", (ctx) =>
+    sendJSON(ctx, 200, { updates: sim.updates }),
+  );
+  r.post("/control/updates", (ctx) => {
+    sim.updates = applyUpdateControl(sim.updates, jsonBody(ctx));
+    sendJSON(ctx, 200, { updates: sim.updates });
+  });
   r.post("/control/voice", (ctx) => {
     const body = jsonBody(ctx);
     const voice = sim.world.voice;
@@ -375,23 +383,4 @@ export function controlRouter(
     sendJSON(ctx, 200, { degraded: sim.world.platformDegraded });
   });
   return r;
-}
-
-function updateConfig(sim: Sim, ctx: Ctx): void {
-  const body = jsonBody(ctx);
-  const c = sim.updates;
-  if (typeof body.version === "string") c.version = body.version;
-  if (typeof body.package_version === "string")
-    c.packageVersion = body.package_version;
-  else if (typeof body.version === "string")
-    c.packageVersion = `${body.version}-1`;
-  if (
-    body.minimum_supported_version === null ||
-    typeof body.minimum_supported_version === "string"
-  )
-    c.minimumSupportedVersion = body.minimum_supported_version as string | null;
-  if (typeof body.mandatory === "boolean") c.mandatory = body.mandatory;
-  if (typeof body.notes === "string") c.notes = body.notes;
-  if (Array.isArray(body.withheld)) c.withheld = body.withheld.map(String);
-  sendJSON(ctx, 200, { updates: c });
 }

@@ -14,7 +14,7 @@ import { bearer } from "../core/auth";
 import type { Sim } from "../context";
 import type { User } from "../data/world";
 import { loginPage, ssoErrorPage } from "./pages";
-import { CLIENT_ID, SCOPES, type AuthRequest } from "./store";
+import { CLIENT_ID, SCOPES, type AuthRequest, type TokenPair } from "./store";
 
 export const AUTHORIZE_PATH = "/api/v1/auth/sso/authorize";
 const COOKIE = "hv_sso";
@@ -96,6 +96,7 @@ function completeSignIn(
 ): void {
   sim.sso.pending.delete(req.id);
   const code = sim.sso.issueCode(req, user.id);
+  sim.secrets.note("authorization_code", code);
   securityEvent(sim, user.id, "login", true, ctx);
   const params: Record<string, string> = { code };
   if (req.state) params.state = req.state;
@@ -270,8 +271,10 @@ function authorizeSubmit(sim: Sim, ctx: Ctx): void {
   });
 }
 
-function tokenAnswer(ctx: Ctx, body: unknown): void {
-  sendJSON(ctx, 200, body, { Pragma: "no-cache" });
+function tokenAnswer(sim: Sim, ctx: Ctx, pair: TokenPair): void {
+  sim.secrets.note("access_token", pair.access_token);
+  sim.secrets.note("refresh_token", pair.refresh_token);
+  sendJSON(ctx, 200, pair, { Pragma: "no-cache" });
 }
 
 function token(sim: Sim, ctx: Ctx): void {
@@ -292,6 +295,7 @@ function token(sim: Sim, ctx: Ctx): void {
     const code = form.get("code") ?? "";
     const redirectUri = form.get("redirect_uri") ?? "";
     const verifier = form.get("code_verifier") ?? "";
+    sim.secrets.note("code_verifier", verifier);
     if (!code || !redirectUri || !verifier) {
       throw new ApiError(
         400,
@@ -301,7 +305,7 @@ function token(sim: Sim, ctx: Ctx): void {
     }
     const out = sim.sso.exchangeCode(code, redirectUri, verifier);
     if (!out.ok) throw new ApiError(400, "INVALID_GRANT", out.message);
-    return tokenAnswer(ctx, out.pair);
+    return tokenAnswer(sim, ctx, out.pair);
   }
   const refresh = form.get("refresh_token") ?? "";
   if (!refresh)
@@ -323,7 +327,7 @@ function token(sim: Sim, ctx: Ctx): void {
   }
   if (!sim.world.user(out.userId))
     throw new ApiError(400, "INVALID_GRANT", "Das Konto existiert nicht mehr.");
-  tokenAnswer(ctx, out.pair);
+  tokenAnswer(sim, ctx, out.pair);
 }
 
 function revoke(sim: Sim, ctx: Ctx): void {

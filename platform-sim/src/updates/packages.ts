@@ -1,5 +1,6 @@
-// Small but real installer packages: a Debian archive and a Windows stub.
-import { createHash } from "node:crypto";
+// Small but real installer packages: a Debian archive laid out as the
+// client's own package and a Windows stub.
+import { createHash, randomBytes } from "node:crypto";
 import { gzipSync } from "node:zlib";
 
 function tarEntry(
@@ -32,13 +33,18 @@ function tarEntry(
 }
 
 function tarGz(
-  entries: { name: string; data?: string; mode?: number; dir?: boolean }[],
+  entries: {
+    name: string;
+    data?: string | Buffer;
+    mode?: number;
+    dir?: boolean;
+  }[],
   mtime: number,
 ): Buffer {
   const parts = entries.map((e) =>
     tarEntry(
       e.name,
-      Buffer.from(e.data ?? "", "utf8"),
+      Buffer.isBuffer(e.data) ? e.data : Buffer.from(e.data ?? "", "utf8"),
       e.mode ?? (e.dir ? 0o755 : 0o644),
       e.dir ? "5" : "0",
       mtime,
@@ -64,37 +70,114 @@ function arMember(name: string, data: Buffer, mtime: number): Buffer {
   ]);
 }
 
+const applicationId = "de.halvenkor.Tavonix";
+const iconSizes = [16, 32, 48, 64, 128, 256];
+
+// What the client's own package (scripts/package) installs, with stand-in
+// contents: the same paths, so an update replaces exactly those files.
+function packageFiles(version: string): { name: string; data: Buffer }[] {
+  const text = (value: string) => Buffer.from(value, "utf8");
+  return [
+    {
+      name: "usr/bin/tavonix",
+      data: text(`#!/bin/sh\necho "Tavonix ${version}"\n`),
+    },
+    {
+      name: `usr/share/applications/${applicationId}.desktop`,
+      data: text(
+        `[Desktop Entry]\nType=Application\nName=Tavonix\nExec=tavonix\nIcon=${applicationId}\nStartupWMClass=${applicationId}\n`,
+      ),
+    },
+    ...iconSizes.map((size) => ({
+      name: `usr/share/icons/hicolor/${size}x${size}/apps/${applicationId}.png`,
+      data: text(`icon ${size}\n`),
+    })),
+    {
+      name: `usr/share/icons/hicolor/scalable/apps/${applicationId}.svg`,
+      data: text('<svg xmlns="http://www.w3.org/2000/svg"/>\n'),
+    },
+    {
+      name: `usr/share/metainfo/${applicationId}.metainfo.xml`,
+      data: text(
+        `<component type="desktop-application"><id>${applicationId}</id></component>\n`,
+      ),
+    },
+    {
+      name: "usr/share/man/man1/tavonix.1.gz",
+      data: gzipSync(text(".TH TAVONIX 1\n")),
+    },
+    { name: "usr/share/doc/tavonix/copyright", data: text("Tavonix\n") },
+    {
+      name: "usr/share/doc/tavonix/changelog.gz",
+      data: gzipSync(text(`tavonix (${version})\n`)),
+    },
+  ];
+}
+
+// Every folder above the files, each once, parents first.
+function foldersOf(files: { name: string }[]): string[] {
+  const folders = new Set<string>();
+  for (const file of files) {
+    const parts = file.name.split("/");
+    for (let i = 1; i < parts.length; i++)
+      folders.add(parts.slice(0, i).join("/"));
+  }
+  return [...folders].sort();
+}
+
 export function buildDeb(
   version: string,
   packageVersion: string,
   mtime: number,
+  paddingBytes = 0,
 ): Buffer {
+  const files = packageFiles(version);
+  // Random bytes do not compress, so the package grows by about as much.
+  if (paddingBytes > 0)
+    files.push({
+      name: "usr/share/doc/tavonix/padding.bin",
+      data: randomBytes(paddingBytes),
+    });
+  const installedKiB = Math.ceil(
+    files.reduce((sum, file) => sum + file.data.length, 0) / 1024,
+  );
   const control = [
     "Package: tavonix",
     `Version: ${packageVersion}`,
     "Architecture: amd64",
-    "Maintainer: Halvenkor Simulator <noreply@halvenkor.invalid>",
-    "Section: games",
+    "Maintainer: Halvenkor <tavonix@halvenkor.de>",
+    `Installed-Size: ${installedKiB}`,
+    "Depends: libc6, libgtk-3-0, libwebkit2gtk-4.1-0, libsecret-1-0, libcurl4, xdg-utils",
+    "Recommends: gnome-keyring, pkexec",
+    "Section: net",
     "Priority: optional",
-    "Description: Tavonix desktop client (simulator build)",
+    "Description: desktop client of the Halvenkor game-server platform",
     ` Placeholder package ${version} published by the local platform simulator.`,
     "",
   ].join("\n");
+  const md5sums = files
+    .map(
+      (file) =>
+        `${createHash("md5").update(file.data).digest("hex")}  ${file.name}\n`,
+    )
+    .join("");
   const controlTar = tarGz(
     [
       { name: "./", dir: true },
       { name: "./control", data: control },
+      { name: "./md5sums", data: md5sums },
     ],
     mtime,
   );
   const dataTar = tarGz(
     [
       { name: "./", dir: true },
-      { name: "./usr/", dir: true },
-      { name: "./usr/share/", dir: true },
-      { name: "./usr/share/doc/", dir: true },
-      { name: "./usr/share/doc/tavonix/", dir: true },
-      { name: "./usr/share/doc/tavonix/VERSION", data: `${version}\n` },
+      ...foldersOf(files).map((name) => ({ name: `./${name}/`, dir: true })),
+      ...files.map((file) => ({
+        name: `./${file.name}`,
+        data: file.data,
+        mode: file.name === "usr/bin/tavonix" ? 0o755 : 0o644,
+      })),
     ],
     mtime,
   );
@@ -134,9 +217,10 @@ export function buildPackages(
   version: string,
   packageVersion: string,
   mtime: number,
+  paddingBytes = 0,
 ): BuiltPackage[] {
   const sha = (b: Buffer) => createHash("sha256").update(b).digest("hex");
-  const deb = buildDeb(version, packageVersion, mtime);
+  const deb = buildDeb(version, packageVersion, mtime, paddingBytes);
   const exe = buildExe(version);
   return [
     {

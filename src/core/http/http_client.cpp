@@ -52,9 +52,12 @@ struct Transfer {
   bool locationSeen = false;
   bool headDelivered = false;
   bool stopped = false;
+  // When the head or the latest body bytes arrived.
+  Context::Clock::time_point lastArrival;
 
   bool deliverHead() {
     headDelivered = true;
+    lastArrival = Context::Clock::now();
     if (onHead && !onHead(head)) stopped = true;
     return !stopped;
   }
@@ -93,6 +96,7 @@ std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* 
 std::size_t onBodyBytes(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   if (!transfer.headDelivered && !transfer.deliverHead()) return CURL_WRITEFUNC_ERROR;
+  transfer.lastArrival = Context::Clock::now();
   if (!transfer.onBody(std::string_view(data, size * count))) {
     transfer.stopped = true;
     return CURL_WRITEFUNC_ERROR;
@@ -123,11 +127,33 @@ std::unique_ptr<curl_slist, ListCleanup> headerList(const Headers& headers) {
 struct Outcome {
   bool contextEnded = false;
   CURLcode code = CURLE_OK;
+  // Why a limit of the head or the body ended the transfer; empty otherwise.
+  std::string limitReached;
 };
 
-// Drives the transfer, looking at the context between waits.
-Outcome perform(CURLM* multi, CURL* easy, const Context& ctx) {
+std::string describe(std::chrono::milliseconds duration) {
+  if (duration.count() % 1000 == 0) return std::to_string(duration.count() / 1000) + " s";
+  return std::to_string(duration.count()) + " ms";
+}
+
+// Why the head or stall limit ends the transfer now; empty while neither does.
+std::string reachedLimit(const Options& options, const Transfer& transfer,
+                         Context::Clock::time_point started) {
+  const auto now = Context::Clock::now();
+  if (!transfer.headDelivered && options.headLimit && now - started >= *options.headLimit) {
+    return "no answer within " + describe(*options.headLimit);
+  }
+  if (transfer.headDelivered && options.stallLimit && now - transfer.lastArrival >= *options.stallLimit) {
+    return "no data received for " + describe(*options.stallLimit);
+  }
+  return {};
+}
+
+// Drives the transfer, looking at the context and the limits between waits.
+Outcome perform(CURLM* multi, CURL* easy, const Context& ctx, const Options& options,
+                const Transfer& transfer) {
   Outcome outcome;
+  const auto started = Context::Clock::now();
   if (CURLMcode added = curl_multi_add_handle(multi, easy); added != CURLM_OK) {
     outcome.code = added == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
     return outcome;
@@ -151,6 +177,8 @@ Outcome perform(CURLM* multi, CURL* easy, const Context& ctx) {
       outcome.contextEnded = true;
       break;
     }
+    outcome.limitReached = reachedLimit(options, transfer, started);
+    if (!outcome.limitReached.empty()) break;
     const auto wait = std::min<Context::Clock::duration>(contextCheckInterval, ctx.remaining());
     const auto waitMs = std::max<long long>(1, std::chrono::ceil<std::chrono::milliseconds>(wait).count());
     curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
@@ -224,15 +252,17 @@ Result<ResponseHead> HttpClient::stream(const Context& ctx, const Request& reque
     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str());
   }
 
-  const Outcome outcome = perform(multi.get(), handle, ctx);
+  const Outcome outcome = perform(multi.get(), handle, ctx, options_, transfer);
   pool_->release(std::move(multi));
 
   const bool stoppedByCaller = transfer.stopped && outcome.code == CURLE_WRITE_ERROR;
-  if (!outcome.contextEnded && (outcome.code == CURLE_OK || stoppedByCaller)) {
+  const bool interrupted = outcome.contextEnded || !outcome.limitReached.empty();
+  if (!interrupted && (outcome.code == CURLE_OK || stoppedByCaller)) {
     if (!transfer.headDelivered) transfer.deliverHead();
     return std::move(transfer.head);
   }
   if (auto ended = ctx.err()) return failWrapped(what, *ended);
+  if (!outcome.limitReached.empty()) return failure(outcome.limitReached.c_str());
   return failure(errorText[0] != '\0' ? errorText : curl_easy_strerror(outcome.code));
 }
 

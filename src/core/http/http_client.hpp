@@ -23,6 +23,12 @@ struct Options {
   bool followRedirects = true;
   // CA bundle to trust instead of the system's; empty for the system's.
   std::string caFile;
+  // Covers connecting, sending and receiving the answer's head; nullopt for
+  // no limit of its own.
+  std::optional<std::chrono::milliseconds> headLimit;
+  // Once the head is in, the transfer ends when no body byte arrives for this
+  // long; nullopt for no limit of its own.
+  std::optional<std::chrono::milliseconds> stallLimit;
 };
 
 // Called once with the final answer's head, before any body bytes.

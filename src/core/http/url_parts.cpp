@@ -15,9 +15,9 @@ struct URLCleanup {
 };
 
 // The part's text, or nothing when the URL lacks it.
-std::optional<std::string> part(CURLU* url, CURLUPart which) {
+std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned int flags = 0) {
   char* value = nullptr;
-  const CURLUcode code = curl_url_get(url, which, &value, 0);
+  const CURLUcode code = curl_url_get(url, which, &value, flags);
   if (code != CURLUE_OK) {
     curl_free(value);
     return std::nullopt;
@@ -41,7 +41,22 @@ std::optional<URLParts> parseURL(const std::string& url, bool anyScheme) {
   parts.scheme = asciiLower(*scheme);
   parts.host = part(handle.get(), CURLUPART_HOST).value_or("");
   parts.userInfo = part(handle.get(), CURLUPART_USER) || part(handle.get(), CURLUPART_PASSWORD);
+  parts.port = part(handle.get(), CURLUPART_PORT).value_or("");
+  parts.path = part(handle.get(), CURLUPART_PATH).value_or("");
+  parts.unescapedPath = part(handle.get(), CURLUPART_PATH, CURLU_URLDECODE).value_or("");
+  // curl keeps an empty query but drops an empty fragment; a "#" can only
+  // start one.
+  parts.query = part(handle.get(), CURLUPART_QUERY).has_value();
+  parts.fragment = part(handle.get(), CURLUPART_FRAGMENT).has_value() || url.find('#') != std::string::npos;
   return parts;
+}
+
+std::optional<std::string> resolveURL(const std::string& base, const std::string& reference) {
+  const std::unique_ptr<CURLU, URLCleanup> handle(curl_url());
+  if (!handle) return std::nullopt;
+  if (curl_url_set(handle.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  if (curl_url_set(handle.get(), CURLUPART_URL, reference.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  return part(handle.get(), CURLUPART_URL);
 }
 
 bool validHTTPSURL(std::string_view text) {

@@ -1,6 +1,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/json/text.hpp"
@@ -29,12 +31,12 @@ std::string withoutQuotedInput(std::string message, std::string_view lastToken) 
 // Builds a Value from nlohmann's SAX events, keeping each number's literal.
 class Builder final : public nlohmann::json_sax<nlohmann::json> {
  public:
-  bool null() override { return add(Value()); }
-  bool boolean(bool val) override { return add(Value(val)); }
-  bool number_integer(number_integer_t val) override { return add(Value(Number{std::to_string(val)})); }
-  bool number_unsigned(number_unsigned_t val) override { return add(Value(Number{std::to_string(val)})); }
-  bool number_float(number_float_t, const string_t& literal) override { return add(Value(Number{literal})); }
-  bool string(string_t& val) override { return add(Value(std::move(val))); }
+  bool null() override { return add(); }
+  bool boolean(bool val) override { return add(val); }
+  bool number_integer(number_integer_t val) override { return add(Number{std::to_string(val)}); }
+  bool number_unsigned(number_unsigned_t val) override { return add(Number{std::to_string(val)}); }
+  bool number_float(number_float_t, const string_t& literal) override { return add(Number{literal}); }
+  bool string(string_t& val) override { return add(std::move(val)); }
   bool binary(binary_t&) override { return false; }
 
   bool start_object(std::size_t) override { return open(Value(Object{})); }
@@ -71,13 +73,19 @@ class Builder final : public nlohmann::json_sax<nlohmann::json> {
     std::string key;
   };
 
-  bool add(Value value) {
+  // Builds the value where it is stored. A Value made first and moved in
+  // makes GCC 12's optimiser see the move read members of the variant's other
+  // alternatives (a false -Wmaybe-uninitialized); built in place, nothing moves.
+  template <class... Args>
+  bool add(Args&&... args) {
     if (stack_.empty()) {
-      root_ = std::move(value);
+      root_ = Value(std::forward<Args>(args)...);
     } else if (stack_.back().value.isArray()) {
-      stack_.back().value.asArray().push_back(std::move(value));
+      stack_.back().value.asArray().emplace_back(std::forward<Args>(args)...);
     } else {
-      stack_.back().value.asObject().emplace_back(std::move(key_), std::move(value));
+      stack_.back().value.asObject().emplace_back(std::piecewise_construct,
+                                                  std::forward_as_tuple(std::move(key_)),
+                                                  std::forward_as_tuple(std::forward<Args>(args)...));
     }
     return true;
   }

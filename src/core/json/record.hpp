@@ -36,7 +36,8 @@ namespace tavonix::json {
 template <class T>
 using List = std::optional<std::vector<T>>;
 
-// Member option: an absent optional (or an empty text) is not written at all.
+// Member option: an absent optional (or an empty text, or a false boolean) is
+// not written at all.
 inline constexpr unsigned omitWhenAbsent = 1;
 
 namespace detail {
@@ -287,6 +288,8 @@ void addSlot(std::vector<Slot<T>>& slots, const Field<Owner, Member>& f, int dep
       return !(static_cast<const Owner&>(t).*member).has_value();
     } else if constexpr (isText) {
       return (static_cast<const Owner&>(t).*member).empty();
+    } else if constexpr (std::is_same_v<Member, bool>) {
+      return !(static_cast<const Owner&>(t).*member);
     } else {
       return false;
     }

@@ -1743,6 +1743,74 @@ export class TavonixDownloadAvailability {
   }
 }
 
+export class TavonixPreparedUpdate {
+  version: string = '';
+  filename: string = '';
+  sha256: string = '';
+  size_bytes: number = 0;
+  platform: string = '';
+  architecture: string = '';
+
+  static createFrom(source: unknown = {}): TavonixPreparedUpdate {
+    const data = recordSource(source);
+    const record: TavonixPreparedUpdate = Object.assign(new TavonixPreparedUpdate(), data);
+    return record;
+  }
+}
+
+export class TavonixUpdateCheck {
+  current_version: string = '';
+  update_available: boolean = false;
+  required: boolean = false;
+  manifest: TavonixUpdateManifest | null = null;
+  download_gate_known: boolean = false;
+  download_enabled: boolean = false;
+  download_gate_updated_at: string = '';
+
+  static createFrom(source: unknown = {}): TavonixUpdateCheck {
+    const data = recordSource(source);
+    const record: TavonixUpdateCheck = Object.assign(new TavonixUpdateCheck(), data);
+    record.manifest = optionalRecord(data.manifest, (item) =>
+      TavonixUpdateManifest.createFrom(item),
+    );
+    return record;
+  }
+}
+
+export class TavonixUpdateManifest {
+  product: string = '';
+  version: string = '';
+  package_version: string = '';
+  platform: string = '';
+  architecture: string = '';
+  filename: string = '';
+  sha256: string = '';
+  size_bytes: number = 0;
+  published_at: string = '';
+  notes: string = '';
+  download_url: string = '';
+  minimum_supported_version: string | null = null;
+  mandatory: boolean = false;
+
+  static createFrom(source: unknown = {}): TavonixUpdateManifest {
+    const data = recordSource(source);
+    const record: TavonixUpdateManifest = Object.assign(new TavonixUpdateManifest(), data);
+    return record;
+  }
+}
+
+export class TavonixUpdateProgress {
+  phase: string = '';
+  received_bytes: number = 0;
+  total_bytes: number = 0;
+
+  static createFrom(source: unknown = {}): TavonixUpdateProgress {
+    const data = recordSource(source);
+    const record: TavonixUpdateProgress = Object.assign(new TavonixUpdateProgress(), data);
+    return record;
+  }
+}
+
 export class UserSearchResult {
   user_id: string = '';
   username: string | null = null;

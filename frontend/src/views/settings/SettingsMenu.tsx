@@ -1,10 +1,11 @@
 import { Icon, type IconName } from '../../components/Icon';
 
-export type SettingsPanelId = 'client' | 'account';
+export type SettingsPanelId = 'client' | 'account' | 'updates';
 
 const panels: readonly { id: SettingsPanelId; label: string; icon: IconName }[] = [
   { id: 'client', label: 'Tavonix', icon: 'settings' },
   { id: 'account', label: 'Konto & Privatsphäre', icon: 'users' },
+  { id: 'updates', label: 'Tavonix-Updates', icon: 'download' },
 ];
 
 interface SettingsMenuProps {

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import type { AccountProfile } from '../../bridge/generated/records';
 import { Eyebrow } from '../../components/Eyebrow';
+import { UpdatePanel } from '../updates/UpdatePanel';
 import { AccountPanel } from './AccountPanel';
 import { ClientPanel } from './ClientPanel';
 import { SettingsMenu, type SettingsPanelId } from './SettingsMenu';
@@ -16,7 +17,7 @@ export interface SettingsPageProps {
   openVoice: () => void;
 }
 
-/** "Einstellungen": the client's behaviour and the Halvenkor account. */
+/** "Einstellungen": the client's behaviour, the Halvenkor account and the client's updates. */
 export default function SettingsPage({
   profile,
   onProfileChanged,
@@ -40,20 +41,22 @@ export default function SettingsPage({
       <div className="settings-layout">
         <SettingsMenu panel={panel} onPanel={setPanel} onVoice={openVoice} />
         <div className="settings-panel">
-          {panel === 'client' ? (
+          {panel === 'client' && (
             <ClientPanel
               profile={profile}
               logout={logout}
               openHelp={openHelp}
               openAbout={openAbout}
             />
-          ) : (
+          )}
+          {panel === 'account' && (
             <AccountPanel
               profile={profile}
               onProfileChanged={onProfileChanged}
               onSessionInvalidated={() => void logout()}
             />
           )}
+          {panel === 'updates' && <UpdatePanel />}
         </div>
       </div>
     </div>

@@ -1,0 +1,94 @@
+// A second start of the desktop client while one runs: it hands over to the
+// running client and ends, and the running client's window comes to the front.
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import path from "node:path";
+import { promisify } from "node:util";
+import { artifactsDir } from "../harness/paths";
+import { ProcessGroup } from "../harness/processes";
+import { until } from "../harness/wait";
+import type { X11Window } from "../harness/x11";
+
+const run = promisify(execFile);
+
+/** The client's application id: its windows' class and its bus name. */
+export const applicationID = "de.halvenkor.Tavonix";
+
+interface Stacked {
+  id: number;
+  description: string;
+}
+
+/** The top-level windows, topmost first, as xwininfo describes them (title and class). */
+async function stacking(): Promise<Stacked[]> {
+  const { stdout } = await run("xwininfo", ["-root", "-children"]);
+  return [...stdout.matchAll(/^\s+(0x[0-9a-f]+) (.*)$/gm)].map(
+    ([, id, description]) => ({ id: Number(id), description }),
+  );
+}
+
+/** Where a window stands in the stacking order, 0 being the topmost. */
+async function depth(id: number): Promise<number> {
+  const at = (await stacking()).findIndex((w) => w.id === id);
+  if (at < 0) throw new Error(`window ${id} is not on the screen`);
+  return at;
+}
+
+/**
+ * Covers window with a window of another program, starts the client a
+ * second time and expects that start to end with status 0 and the window
+ * to come up over the cover. The second start's log is kept as
+ * smoke.<run>.tavonix.log by startSecond.
+ */
+export async function expectHandOver(
+  window: X11Window,
+  startSecond: () => ProcessGroup,
+): Promise<void> {
+  const own = Number(window.id);
+  const [described] = (await stacking()).filter((w) => w.id === own);
+  assert.match(
+    described?.description ?? "",
+    new RegExp(`\\("tavonix" "${applicationID.replaceAll(".", "\\.")}"\\)`),
+    "the window's class (WM_CLASS) is the application id",
+  );
+
+  const cover = ProcessGroup.start(
+    "cover",
+    "xmessage",
+    [
+      "-name",
+      "tavonix-smoke-cover",
+      "-geometry",
+      `${window.width}x${window.height}+${window.x}+${window.y}`,
+      "Ein anderes Programm",
+    ],
+    { logFile: path.join(artifactsDir, "smoke.cover.log") },
+  );
+  try {
+    const coverID = async () =>
+      (await stacking()).find((w) =>
+        w.description.includes('"tavonix-smoke-cover"'),
+      )?.id;
+    await until(
+      "another program's window over the client's",
+      async () => {
+        const id = await coverID();
+        return id !== undefined && (await depth(id)) < (await depth(own));
+      },
+      true,
+      10_000,
+    );
+    const covering = (await coverID()) as number;
+
+    const second = startSecond();
+    assert.equal(await second.exit(20_000), 0, "a second start's exit status");
+    await until(
+      "the running client's window over the other program's",
+      async () => (await depth(own)) < (await depth(covering)),
+      true,
+      10_000,
+    );
+  } finally {
+    await cover.stop();
+  }
+}
