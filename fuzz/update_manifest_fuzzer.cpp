@@ -5,6 +5,8 @@
 // Version texts also come from the manifest alone: ordering any two must be
 // consistent both ways.
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!services::parseSemver(manifest->Version)) __builtin_trap();
     if (manifest->SizeBytes < 1) __builtin_trap();
     const auto url = http::parseURL(manifest->DownloadURL);
-    if (!url || url->scheme != "https" || url->hostAndPort() != updateHost || url->userInfo) __builtin_trap();
+    if (!url || url->scheme != "https" || url->userInfo) __builtin_trap();
+    // Host names match in any letter case.
+    std::string host = url->hostAndPort();
+    std::ranges::transform(host, host.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (host != updateHost) __builtin_trap();
     if (!url->path.starts_with("/updates_tavonix/")) __builtin_trap();
     if (manifest->Filename.find_first_of("/\\") != std::string::npos) __builtin_trap();
   }

@@ -105,8 +105,17 @@ std::optional<system_clock::time_point> parseRFC3339(std::string_view text) {
   const year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
                             std::chrono::day(static_cast<unsigned>(*day))};
   if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
-  const auto local = sys_days(date) + hours(*hour) + minutes(*minute) + seconds(*second) + nanoseconds(nanos);
-  return time_point_cast<system_clock::duration>(local - minutes(offsetMinutes));
+  // In whole seconds first: any four-digit year fits, while the clock's
+  // nanoseconds reach only from 1677 to 2262.
+  const sys_seconds moment =
+      sys_days(date) + hours(*hour) + minutes(*minute) + seconds(*second) - minutes(offsetMinutes);
+  const auto earliest = ceil<seconds>(system_clock::time_point::min());
+  const auto latest = floor<seconds>(system_clock::time_point::max()) - seconds(1);
+  if (moment.time_since_epoch() < earliest.time_since_epoch() ||
+      moment.time_since_epoch() > latest.time_since_epoch()) {
+    return std::nullopt;
+  }
+  return time_point_cast<system_clock::duration>(moment) + nanoseconds(nanos);
 }
 
 std::string formatRFC3339UTC(system_clock::time_point moment) {

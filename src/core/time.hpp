@@ -25,8 +25,9 @@ std::string formatRFC3339Local(std::chrono::system_clock::time_point moment);
 
 // The moment of an RFC 3339 timestamp: "2026-12-14T05:46:29Z", with an
 // optional fraction of the second and an offset of Z or ±hh:mm. Nothing when
-// the text is not one or names no real date and time (February 30, second
-// 60, an offset hour of 24).
+// the text is not one, names no real date and time (February 30, second
+// 60, an offset hour of 24) or lies beyond what the clock holds (before 1678
+// or after 2261).
 std::optional<std::chrono::system_clock::time_point> parseRFC3339(std::string_view text);
 
 }  // namespace tavonix

@@ -49,6 +49,11 @@ TEST(RFC3339ParseTest, ReadsTimestampsWithTheirOffsets) {
       {"2026-00-01T00:00:00Z", std::nullopt},
       {"2026-12-14T05:46:29Z ", std::nullopt},
       {"26-12-14T05:46:29Z", std::nullopt},
+      // The clock's nanoseconds reach from 1677 to 2262; beyond, no moment.
+      {"1678-01-01T00:00:00Z", -9214560000 * second},
+      {"2261-12-31T23:59:59.999999999Z", 9214646399 * second + 999'999'999},
+      {"1013-12-01T10:00:00.123+01:00", std::nullopt},
+      {"9999-12-31T23:59:59Z", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(unixNanos(c.text), c.nanos) << c.text;
 }
