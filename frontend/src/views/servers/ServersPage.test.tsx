@@ -127,6 +127,26 @@ describe('servers page', () => {
     expect(screen.getAllByTestId('server-card')).toHaveLength(2);
   });
 
+  it('reads a failed detail again from the error bar', async () => {
+    list.mockResolvedValue(summaries as never);
+    detailOf.mockRejectedValueOnce(new Error('gameserver request: dial tcp: connection reset'));
+    render(<Harness initial="gs_b" />);
+    await settle();
+    const bar = screen.getByRole('alert');
+    expect(bar).toHaveTextContent(
+      'Die Serveraktion konnte gerade nicht abgeschlossen werden. Bitte versuche es erneut.',
+    );
+
+    detailOf.mockImplementation(async (id) =>
+      GameserverDetail.createFrom({ ...summaries.find((s) => s.id === id), capabilities }),
+    );
+    await userEvent.click(within(bar).getByRole('button', { name: 'Erneut laden' }));
+    await settle();
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.getByRole('heading', { level: 2, name: 'Beta' })).toBeInTheDocument();
+    expect(detailOf).toHaveBeenLastCalledWith('gs_b');
+  });
+
   it('shows placeholders while the first list loads', async () => {
     list.mockReturnValue(new Promise(() => undefined));
     render(<Harness initialServers={[]} />);

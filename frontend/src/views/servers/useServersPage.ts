@@ -146,10 +146,16 @@ export function useServersPage(
     [],
   );
 
+  // The error may stem from the detail as well as from the list: both are read again.
   const retry = useCallback(() => {
     setError('');
+    const current = selectedRef.current;
+    if (current) {
+      setDetailSettledFor(null);
+      void fetchDetail(current, false);
+    }
     loadList();
-  }, [loadList]);
+  }, [fetchDetail, loadList]);
 
   return {
     servers: listed ?? initialServers,
