@@ -70,7 +70,9 @@ std::string fileContent(const ClientSettings& settings) {
 }
 
 // A child process that runs step(1), step(2), … until it is killed and
-// reports each finished step through a pipe.
+// reports each finished step through a pipe. The constructor returns once
+// the child runs, so that kill moments fall among its saves and not into a
+// fork, which takes longer than a save on a busy or instrumented build.
 class Saver {
  public:
   Saver(std::int64_t first, const std::function<void(std::int64_t)>& step) {
@@ -80,6 +82,8 @@ class Saver {
     if (pid_ < 0) throw std::runtime_error("fork");
     if (pid_ == 0) {
       ::close(fds[0]);
+      const std::int64_t started = first - 1;
+      if (::write(fds[1], &started, sizeof started) != sizeof started) ::_exit(3);
       for (std::int64_t g = first;; ++g) {
         step(g);
         if (::write(fds[1], &g, sizeof g) != sizeof g) ::_exit(3);
@@ -87,6 +91,8 @@ class Saver {
     }
     ::close(fds[1]);
     reports_ = fds[0];
+    std::int64_t started = 0;
+    if (::read(reports_, &started, sizeof started) != sizeof started) throw std::runtime_error("saver start");
   }
   ~Saver() {
     if (pid_ > 0) kill();
