@@ -101,6 +101,13 @@ class Saver {
   Saver(const Saver&) = delete;
   Saver& operator=(const Saver&) = delete;
 
+  // Waits until the child has reported the given step.
+  void waitFor(std::int64_t step) {
+    for (std::int64_t g = 0; g < step;) {
+      if (::read(reports_, &g, sizeof g) != sizeof g) throw std::runtime_error("saver ended");
+    }
+  }
+
   // Kills the child, waits for it and returns the last step it reported.
   std::optional<std::int64_t> kill() {
     ::kill(pid_, SIGKILL);
@@ -127,12 +134,16 @@ void sleepFor(std::chrono::nanoseconds duration) {
   }
 }
 
-// Kill moments range over a few saves, measured on this machine.
+// Kill moments range over a few saves, as long as a saving child (which
+// ends at once when a save fails) takes for them on this machine: its first saves are slower than the
+// parent's (the fork's memory is copied as it is written, a lot of it under a sanitizer).
 std::chrono::nanoseconds killWindow(const std::function<void()>& save) {
+  constexpr std::int64_t samples = 10;
   const auto start = std::chrono::steady_clock::now();
-  constexpr int samples = 10;
-  for (int i = 0; i < samples; ++i) save();
+  Saver probe(1, [&](std::int64_t) { save(); });
+  probe.waitFor(samples);
   const auto each = (std::chrono::steady_clock::now() - start) / samples;
+  probe.kill();
   return std::max<std::chrono::nanoseconds>(3 * each, std::chrono::microseconds(300));
 }
 
@@ -160,7 +171,9 @@ class CrashSafetyTest : public ::testing::Test {
 TEST_F(CrashSafetyTest, SettingsFileIsTheOldOrTheNewSaveAfterEveryKill) {
   const fs::path file = dir() / "Tavonix" / "settings.json";
   services::SettingsService service(file);
-  const auto window = killWindow([&] { ASSERT_TRUE(service.Save(generation('a', 0))); });
+  const auto window = killWindow([&] {
+    if (!service.Save(generation('a', 0))) ::_exit(2);
+  });
 
   std::int64_t current = 0;  // the generation the file holds
   for (int round = 0; round < kills; ++round) {
@@ -202,7 +215,9 @@ TEST_F(CrashSafetyTest, SettingsFileIsTheOldOrTheNewSaveAfterEveryKill) {
 TEST_F(CrashSafetyTest, TwoSaversDyingAtRandomLeaveOneWholeFile) {
   const fs::path file = dir() / "Tavonix" / "settings.json";
   services::SettingsService service(file);
-  const auto window = killWindow([&] { ASSERT_TRUE(service.Save(generation('a', 0))); });
+  const auto window = killWindow([&] {
+    if (!service.Save(generation('a', 0))) ::_exit(2);
+  });
   std::int64_t next = 1;
   for (int round = 0; round < kills / 4; ++round) {
     {
@@ -235,8 +250,7 @@ TEST_F(CrashSafetyTest, ReauthMarkerIsWholeOrAbsentAfterEveryKill) {
   const fs::path marker = dir() / "Tavonix" / "auth" / "force-reauth";
   security::FileReauthMarkerStore store(marker);
   const auto window = killWindow([&] {
-    ASSERT_TRUE(store.Mark());
-    ASSERT_TRUE(store.Clear());
+    if (!store.Mark() || !store.Clear()) ::_exit(2);
   });
   for (int round = 0; round < kills; ++round) {
     std::optional<std::int64_t> reported;
