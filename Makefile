@@ -1,5 +1,5 @@
 # The README's commands; test, build, run and package set up what they need first.
-.PHONY: test test-asan test-tsan run build package fuzz
+.PHONY: test test-asan test-tsan run build package fuzz bench
 
 test:
 	scripts/test
@@ -27,3 +27,9 @@ package:
 fuzz:
 	scripts/bootstrap
 	scripts/fuzz
+
+# The benchmarks of the release build, each as a ratio against a baseline
+# measured in the same run, with their budgets; fails when a budget fails.
+bench:
+	scripts/bootstrap
+	bench/run

@@ -59,6 +59,10 @@ DesktopShell::DesktopShell(bridge::Registry& registry, ShellOptions options)
                      }),
                      this);
   }
+  // The windows hidden at start load their pages once a window has come on
+  // the screen: until then the first window's page has the one web process
+  // to itself. A window shown earlier loads its page when it is shown.
+  for (const auto& window : windows_) window->setOnFirstReveal([this] { loadHiddenPages(); });
   joinApplication();
   for (const auto& window : windows_) {
     if (window->spec().visibleAtStart) window->Show();
@@ -88,6 +92,14 @@ DesktopWindow& DesktopShell::window(std::string_view name) const {
     if (window->spec().name == name) return *window;
   }
   throw std::out_of_range("no window named " + std::string(name));
+}
+
+void DesktopShell::loadHiddenPages() {
+  for (const auto& window : windows_) {
+    // Once only: a page unloaded by a close later stays unloaded.
+    window->setOnFirstReveal({});
+    window->loadPageIfNone();
+  }
 }
 
 void DesktopShell::joinApplication() {

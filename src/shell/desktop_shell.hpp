@@ -83,6 +83,8 @@ class DesktopShell final : public bridge::EventSink {
  private:
   DesktopShell(bridge::Registry& registry, ShellOptions options);
 
+  // Once a window has come on the screen, the windows hidden at start load their pages.
+  void loadHiddenPages();
   void joinApplication();
   void leaveApplication();
   void activate();

@@ -38,12 +38,15 @@ constexpr std::array<Edge, 8> edges{{
     {"sw", GDK_WINDOW_EDGE_SOUTH_WEST},
 }};
 
+// No accelerated compositing: the pages are plain documents, and its GL
+// surfaces add a third to the web process's memory at rest.
 WebKitSettings* newViewSettings() {
   return webkit_settings_new_with_settings(
-      "enable-developer-extras", FALSE, "enable-back-forward-navigation-gestures", FALSE,
-      "javascript-can-open-windows-automatically", FALSE, "allow-file-access-from-file-urls", FALSE,
-      "allow-universal-access-from-file-urls", FALSE, "enable-write-console-messages-to-stdout", FALSE,
-      "zoom-text-only", FALSE, "enable-media-stream", TRUE, "enable-webrtc", TRUE, nullptr);
+      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, "enable-developer-extras",
+      FALSE, "enable-back-forward-navigation-gestures", FALSE, "javascript-can-open-windows-automatically",
+      FALSE, "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
+      "enable-write-console-messages-to-stdout", FALSE, "zoom-text-only", FALSE, "enable-media-stream", TRUE,
+      "enable-webrtc", TRUE, nullptr);
 }
 
 PermissionKind permissionKind(WebKitPermissionRequest* request) {
@@ -139,7 +142,11 @@ DesktopWindow::DesktopWindow(const WindowSpec& spec, UiThread& ui, WebKitWebCont
 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
-  loadStartPage();
+  if (spec.visibleAtStart) {
+    loadStartPage();
+  } else {
+    pageClosed_ = true;
+  }
 }
 
 DesktopWindow::~DesktopWindow() {
@@ -158,6 +165,10 @@ void DesktopWindow::loadStartPage() {
   pageClosed_ = false;
   pageStarting();
   webkit_web_view_load_uri(view_, startURL(spec_.face).c_str());
+}
+
+void DesktopWindow::loadPageIfNone() {
+  if (pageClosed_) loadStartPage();
 }
 
 void DesktopWindow::Hide() {
@@ -269,6 +280,7 @@ void DesktopWindow::conceal() {
         auto* self = static_cast<DesktopWindow*>(data);
         self->revealSource_ = 0;
         self->unshape();
+        self->firstRevealed();
         return G_SOURCE_REMOVE;
       },
       this);
@@ -283,6 +295,10 @@ void DesktopWindow::reveal() {
 
 void DesktopWindow::unshape() {
   gdk_window_shape_combine_region(gtk_widget_get_window(window_), nullptr, 0, 0);
+}
+
+void DesktopWindow::firstRevealed() {
+  if (onFirstReveal_) std::exchange(onFirstReveal_, nullptr)();
 }
 
 void DesktopWindow::pageStarting() {
@@ -398,6 +414,7 @@ void DesktopWindow::handleWindowMessage(std::string_view text) {
     if (showPending_) showNow();
   } else if (name == "painted") {
     reveal();
+    firstRevealed();
   } else if (name == "minimise") {
     gtk_window_iconify(window);
   } else if (name == "toggle-maximise") {

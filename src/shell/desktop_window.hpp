@@ -60,6 +60,11 @@ class DesktopWindow final : public Window {
   void setCloseHandler(CloseHandler handler) { onClose_ = std::move(handler); }
   // Loads the start page (the window stays as it is).
   void loadStartPage();
+  // A window hidden at start has no page until it is shown or this is
+  // called; then it loads its start page. UI thread.
+  void loadPageIfNone();
+  // Runs once, on the UI thread, when the window has first come on the screen.
+  void setOnFirstReveal(std::function<void()> action) { onFirstReveal_ = std::move(action); }
 
  private:
   struct Press {
@@ -87,6 +92,7 @@ class DesktopWindow final : public Window {
   void unshape();
   void pageStarting();
   void cancelReadyWait();
+  void firstRevealed();
 
   const WindowSpec& spec_;
   UiThread& ui_;
@@ -99,9 +105,10 @@ class DesktopWindow final : public Window {
   // A size asked for but not yet confirmed by the window system, so that
   // centring right after SetSize uses the new size.
   std::optional<std::pair<int, int>> pendingSize_;
-  // After a close that went ahead the page is unloaded; showing the window
-  // again starts it afresh.
+  // No page: not loaded yet (a window hidden at start) or unloaded after a
+  // close that went ahead; showing the window starts it afresh.
   bool pageClosed_ = false;
+  std::function<void()> onFirstReveal_;
   std::chrono::milliseconds readyWait_;
   // The page has reported that it shows its content.
   bool pageReady_ = false;

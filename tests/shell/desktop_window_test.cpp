@@ -185,5 +185,25 @@ TEST(DesktopWindow, PagesSeeGermanAsTheirLanguage) {
       "de-DE 1.234,5");
 }
 
+// The windows hidden at start get their pages once the sign-in window is on
+// the screen, so that its page starts with the web process to itself.
+TEST(DesktopWindow, HiddenWindowsLoadTheirPagesOnceTheSignInWindowIsOnTheScreen) {
+  bridge::Registry registry;
+  auto created = DesktopShell::create(registry, ShellOptions{testing::fixtureAssets(), {}});
+  ASSERT_TRUE(created) << created.error().text();
+  DesktopShell& shell = **created;
+  WebKitWebView* overview = shell.window("overview").webView();
+  WebKitWebView* friends = shell.window("friends").webView();
+  EXPECT_EQ(webkit_web_view_get_uri(overview), nullptr);
+  EXPECT_EQ(webkit_web_view_get_uri(friends), nullptr);
+
+  ASSERT_TRUE(spinUntil([&] { return webkit_web_view_get_uri(friends) != nullptr; }));
+  EXPECT_TRUE(mapped(shell.window("auth")));
+  EXPECT_STREQ(webkit_web_view_get_uri(overview), "tavonix://app/?window=main");
+  EXPECT_STREQ(webkit_web_view_get_uri(friends), "tavonix://app/?window=friends");
+  EXPECT_TRUE(waitForPage(overview));
+  EXPECT_TRUE(waitForPage(friends));
+}
+
 }  // namespace
 }  // namespace tavonix::shell

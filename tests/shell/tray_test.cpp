@@ -241,31 +241,32 @@ TEST(Tray, PagesLearnWhetherATrayHostShowsTheIcon) {
   auto created = DesktopShell::create(registry, ShellOptions{testing::fixtureAssets(), {}});
   ASSERT_TRUE(created) << created.error().text();
   DesktopShell& shell = **created;
-  WebKitWebView* friends = shell.window("friends").webView();
-  ASSERT_TRUE(testing::waitForPage(friends));
+  // The sign-in window's page, the one loaded at start.
+  WebKitWebView* auth = shell.window("auth").webView();
+  ASSERT_TRUE(testing::waitForPage(auth));
   // Nothing is said before the tray knows.
-  EXPECT_EQ(testing::runInPage(friends, "return String(window.tavonixTrayHost);"), "undefined");
+  EXPECT_EQ(testing::runInPage(auth, "return String(window.tavonixTrayHost);"), "undefined");
   ASSERT_EQ(
-      testing::runInPage(friends,
+      testing::runInPage(auth,
                          "window.told = [];"
                          "window.tavonix.onEvent('tavonix:shell:tray-host', (v) => window.told.push(v));"
                          "return 'listening';"),
       "listening");
 
   shell.createTray(TrayActions{});
-  const auto told = [&] { return testing::runInPage(friends, "return JSON.stringify(window.told);"); };
+  const auto told = [&] { return testing::runInPage(auth, "return JSON.stringify(window.told);"); };
   EXPECT_TRUE(spinUntil([&] { return told() == "[false]"; })) << told();
-  EXPECT_EQ(testing::runInPage(friends, "return String(window.tavonixTrayHost);"), "false");
+  EXPECT_EQ(testing::runInPage(auth, "return String(window.tavonixTrayHost);"), "false");
 
   TrayHost host;
   host.appear();
   EXPECT_TRUE(spinUntil([&] { return told() == "[false,true]"; })) << told();
 
   // A page loaded later is told at once.
-  shell.window("friends").Reload();
-  ASSERT_TRUE(testing::waitForPage(friends));
+  shell.window("auth").Reload();
+  ASSERT_TRUE(testing::waitForPage(auth));
   EXPECT_TRUE(spinUntil(
-      [&] { return testing::runInPage(friends, "return String(window.tavonixTrayHost);") == "true"; }));
+      [&] { return testing::runInPage(auth, "return String(window.tavonixTrayHost);") == "true"; }));
 }
 
 TEST(Tray, IconPixmapIsArgbInNetworkOrder) {
