@@ -42,7 +42,12 @@ int connectTo(const std::string& redirectURI) {
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) std::abort();
+  if (fd < 0) std::abort();
+  // Closed with a reset, so that thousands of exchanges a second leave no
+  // TIME_WAIT behind to use up the local ports (connect would then fail).
+  const linger reset{.l_onoff = 1, .l_linger = 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) std::abort();
   return fd;
 }
 
@@ -58,9 +63,12 @@ std::string exchange(const std::string& request) {
   ::shutdown(fd, SHUT_WR);
   std::string answer;
   char buffer[4096];
-  for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
-    answer.append(buffer, static_cast<std::size_t>(n));
+  ssize_t n = 0;
+  while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, static_cast<std::size_t>(n));
   ::close(fd);
+  // A reset (the server closed with part of a malformed request unread) may
+  // cut the answer short anywhere; only an answer read to its end is judged.
+  if (n < 0) return {};
   return answer;
 }
 

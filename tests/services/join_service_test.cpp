@@ -71,6 +71,11 @@ TEST(ResolveJoinTest, FollowsTheJoinMethod) {
        "INVALID_LAUNCH_URI"},
       {R"({"join_supported":true,"join_method":"custom_uri","launch_uri":"file:///etc/passwd"})",
        "INVALID_LAUNCH_URI"},
+      // A scheme starts with a letter: this is no URI, whatever curl makes of it.
+      {R"({"join_supported":true,"join_method":"custom_uri","launch_uri":"203.0.j://_method"})",
+       "INVALID_LAUNCH_URI"},
+      {R"({"join_supported":true,"join_method":"custom_uri","launch_uri":"ts3server+x.y-z://h"})",
+       std::nullopt, customLaunched, "ts3server+x.y-z://h"},
       {R"({"join_supported":true,"join_method":"custom_uri","launch_uri":"FILE://host/share"})",
        "INVALID_LAUNCH_URI"},
       {R"({"join_supported":true,"join_method":"custom_uri","launch_uri":"data:text/html,hi"})",

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 
@@ -27,6 +28,16 @@ std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned int flags 
   return text;
 }
 
+// RFC 3986: a letter, then letters, digits, "+", "-" or "."; curl takes
+// more than that for a scheme it does not know.
+bool validScheme(std::string_view scheme) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (scheme.empty() || !letter(scheme.front())) return false;
+  return std::ranges::all_of(scheme, [&](char c) {
+    return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  });
+}
+
 }  // namespace
 
 std::optional<URLParts> parseURL(const std::string& url, bool anyScheme) {
@@ -36,7 +47,7 @@ std::optional<URLParts> parseURL(const std::string& url, bool anyScheme) {
       anyScheme ? CURLU_NON_SUPPORT_SCHEME | CURLU_NO_AUTHORITY | CURLU_ALLOW_SPACE : 0;
   if (curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), flags) != CURLUE_OK) return std::nullopt;
   const auto scheme = part(handle.get(), CURLUPART_SCHEME);
-  if (!scheme) return std::nullopt;
+  if (!scheme || !validScheme(*scheme)) return std::nullopt;
   URLParts parts;
   parts.scheme = asciiLower(*scheme);
   parts.host = part(handle.get(), CURLUPART_HOST).value_or("");
