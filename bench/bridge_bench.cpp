@@ -9,14 +9,17 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <charconv>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "bridge/dispatcher.hpp"
 #include "bridge/registry.hpp"
 #include "shell/application.hpp"
 #include "shell/bridge_transport.hpp"
+#include "shell/desktop_session.hpp"
 #include "shell/ui_thread.hpp"
 
 namespace tavonix::bench {
@@ -61,29 +64,15 @@ void loadAndWait(WebKitWebView* view) {
 
 // Milliseconds the page took for one batch of calls, or nothing when the script failed.
 std::optional<double> runBatch(WebKitWebView* view, const std::string& send) {
-  struct Outcome {
-    bool done = false;
-    std::optional<double> ms;
-  } outcome;
-  const std::string body = "return await batch(" + send + ", " + std::to_string(callsPerBatch) + ");";
-  webkit_web_view_call_async_javascript_function(
-      view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer data) {
-        auto* out = static_cast<Outcome*>(data);
-        GError* error = nullptr;
-        JSCValue* value =
-            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        if (value != nullptr && jsc_value_is_number(value)) out->ms = jsc_value_to_double(value);
-        if (error != nullptr) {
-          std::cerr << "bench_bridge: " << error->message << "\n";
-          g_error_free(error);
-        }
-        if (value != nullptr) g_object_unref(value);
-        out->done = true;
-      },
-      &outcome);
-  while (!outcome.done) g_main_context_iteration(nullptr, TRUE);
-  return outcome.ms;
+  const std::string text = shell::testing::runInPage(
+      view, "return await batch(" + send + ", " + std::to_string(callsPerBatch) + ");");
+  double ms = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    std::cerr << "bench_bridge: " << text << "\n";
+    return std::nullopt;
+  }
+  return ms;
 }
 
 void roundTrip(benchmark::State& state, bool bare) {
