@@ -20,10 +20,14 @@ struct Dispatcher::Call {
 };
 
 Dispatcher::Dispatcher(const Registry& registry, Options options)
-    : registry_(registry), maxQueued_(options.maxQueued), root_(Context::background().withCancel()) {
-  const std::size_t count = std::max<std::size_t>(options.workers, 1);
-  workers_.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+    : registry_(registry),
+      restingWorkers_(std::max<std::size_t>(options.workers, 1)),
+      maxWorkers_(std::max(options.maxWorkers, restingWorkers_)),
+      idleLinger_(options.idleLinger),
+      maxQueued_(options.maxQueued),
+      root_(Context::background().withCancel()) {
+  std::lock_guard lock(mu_);
+  for (std::size_t i = 0; i < restingWorkers_; ++i) spawnLocked();
 }
 
 Dispatcher::~Dispatcher() {
@@ -38,6 +42,7 @@ void Dispatcher::dispatch(std::string client, std::string callID, MethodID metho
   call->args = std::move(args);
   std::tie(call->ctx, call->cancel) = root_.first.withCancel();
   std::string refusal;
+  std::vector<std::jthread> finished;
   {
     std::lock_guard lock(mu_);
     if (closed_) {
@@ -50,8 +55,16 @@ void Dispatcher::dispatch(std::string client, std::string callID, MethodID metho
       call->reply = std::move(reply);
       pending_.emplace(call->key, call);
       queue_.push_back(call);
+      for (const std::uint64_t id : exited_) {
+        finished.push_back(std::move(workers_.at(id)));
+        workers_.erase(id);
+      }
+      exited_.clear();
+      if (queue_.size() > idle_ && live_ < maxWorkers_) spawnLocked();
     }
   }
+  // Returned workers are joined outside the lock; they no longer need it.
+  finished.clear();
   if (!refusal.empty()) {
     reply(std::unexpected(std::move(refusal)));
     return;
@@ -85,6 +98,7 @@ void Dispatcher::cancel(std::string_view client, std::string_view callID) {
 
 void Dispatcher::close() {
   std::deque<std::shared_ptr<Call>> dropped;
+  std::map<std::uint64_t, std::jthread> workers;
   {
     std::lock_guard lock(mu_);
     if (closed_) return;
@@ -92,22 +106,41 @@ void Dispatcher::close() {
     dropped.swap(queue_);
     for (const auto& call : dropped) pending_.erase(call->key);
     for (const auto& [key, call] : pending_) call->cancelled = true;
+    // No worker is started once closed, so this is every one there will be.
+    workers.swap(workers_);
+    exited_.clear();
   }
   wake_.notify_all();
   root_.second();
   for (const auto& call : dropped) call->reply(std::unexpected(std::string(cancelledText)));
-  for (auto& worker : workers_) {
-    if (worker.joinable()) worker.join();
-  }
+  workers.clear();
 }
 
-void Dispatcher::work() {
+void Dispatcher::spawnLocked() {
+  const std::uint64_t id = nextWorker_++;
+  ++live_;
+  workers_.emplace(id, std::jthread([this, id] { work(id); }));
+}
+
+void Dispatcher::work(std::uint64_t id) {
+  const auto ready = [this] { return closed_ || !queue_.empty(); };
   for (;;) {
     std::shared_ptr<Call> call;
     {
       std::unique_lock lock(mu_);
-      wake_.wait(lock, [this] { return closed_ || !queue_.empty(); });
-      if (queue_.empty()) return;
+      ++idle_;
+      if (live_ > restingWorkers_) {
+        wake_.wait_for(lock, idleLinger_, ready);
+      } else {
+        wake_.wait(lock, ready);
+      }
+      --idle_;
+      if (queue_.empty()) {
+        // Closed, or a worker beyond the resting ones idle for its linger.
+        --live_;
+        if (!closed_) exited_.push_back(id);
+        return;
+      }
       call = std::move(queue_.front());
       queue_.pop_front();
       call->running = true;

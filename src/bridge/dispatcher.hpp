@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -19,8 +21,10 @@
 
 namespace tavonix::bridge {
 
-// Runs the front end's calls on a small pool of worker threads and sends each
-// call's reply back to whoever sent it. A transport hands in every call with
+// Runs the front end's calls on a pool of worker threads and sends each call's
+// reply back to whoever sent it. The pool grows while every worker is busy, so
+// calls held up by a slow platform do not queue the quick ones behind them,
+// and shrinks back once the extra workers have been idle for a while. A transport hands in every call with
 // dispatch() and every cancellation with cancel(); call ids are scoped by the
 // client (a window, or a devhost connection) that drew them.
 //
@@ -31,7 +35,12 @@ class Dispatcher {
   using ReplyFn = std::function<void(Reply)>;
 
   struct Options {
+    // Workers kept at rest.
     std::size_t workers = 4;
+    // Workers at most while every one is busy.
+    std::size_t maxWorkers = 64;
+    // How long a worker beyond the resting ones waits for another call.
+    std::chrono::milliseconds idleLinger{10'000};
     // Calls waiting for a worker; a call beyond this is refused at once.
     std::size_t maxQueued = 256;
   };
@@ -62,9 +71,13 @@ class Dispatcher {
   struct Call;
   using Key = std::pair<std::string, std::string>;
 
-  void work();
+  void spawnLocked();
+  void work(std::uint64_t id);
 
   const Registry& registry_;
+  const std::size_t restingWorkers_;
+  const std::size_t maxWorkers_;
+  const std::chrono::milliseconds idleLinger_;
   const std::size_t maxQueued_;
   // Every call's context is a child of this one; close() cancels it.
   std::pair<Context, Context::CancelFunc> root_;
@@ -73,7 +86,11 @@ class Dispatcher {
   bool closed_ = false;
   std::deque<std::shared_ptr<Call>> queue_;
   std::map<Key, std::shared_ptr<Call>> pending_;  // queued and running
-  std::vector<std::jthread> workers_;
+  std::map<std::uint64_t, std::jthread> workers_;
+  std::uint64_t nextWorker_ = 0;
+  std::size_t live_ = 0;               // workers not yet returned
+  std::size_t idle_ = 0;               // workers waiting for a call
+  std::vector<std::uint64_t> exited_;  // returned, not yet joined
 };
 
 }  // namespace tavonix::bridge

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -89,7 +90,7 @@ TEST_F(DispatcherTest, RepliesThroughTheCallersCallback) {
 }
 
 TEST_F(DispatcherTest, CancellingAQueuedCallDropsIt) {
-  Dispatcher dispatcher(registry, {.workers = 1, .maxQueued = 8});
+  Dispatcher dispatcher(registry, {.workers = 1, .maxWorkers = 1, .maxQueued = 8});
   Replies running, queued;
   dispatcher.dispatch("overview", "a", wait, json::Array{}, running.fn());
   gate.waitUntilEntered(1);
@@ -116,7 +117,7 @@ TEST_F(DispatcherTest, CancellingARunningCallCancelsItsContext) {
 }
 
 TEST_F(DispatcherTest, RefusesDuplicateIdsAndAFullQueue) {
-  Dispatcher dispatcher(registry, {.workers = 1, .maxQueued = 1});
+  Dispatcher dispatcher(registry, {.workers = 1, .maxWorkers = 1, .maxQueued = 1});
   Replies running, queued, duplicate, otherWindow, overflow;
   dispatcher.dispatch("auth", "a", wait, json::Array{}, running.fn());
   gate.waitUntilEntered(1);
@@ -132,7 +133,7 @@ TEST_F(DispatcherTest, RefusesDuplicateIdsAndAFullQueue) {
 }
 
 TEST_F(DispatcherTest, CloseCancelsWhatIsLeftAndRefusesNewCalls) {
-  Dispatcher dispatcher(registry, {.workers = 1, .maxQueued = 8});
+  Dispatcher dispatcher(registry, {.workers = 1, .maxWorkers = 1, .maxQueued = 8});
   Replies running, queued, late;
   dispatcher.dispatch("auth", "a", waitForCancel, json::Array{}, running.fn());
   gate.waitUntilEntered(1);
@@ -143,6 +144,34 @@ TEST_F(DispatcherTest, CloseCancelsWhatIsLeftAndRefusesNewCalls) {
   dispatcher.dispatch("auth", "c", wait, json::Array{}, late.fn());
   EXPECT_EQ(late.get(), Reply(std::unexpected(std::string("bridge closed"))));
   dispatcher.close();
+}
+
+TEST_F(DispatcherTest, GrowsWhileEveryWorkerIsBusyUpToItsBound) {
+  Dispatcher dispatcher(registry, {.workers = 1, .maxWorkers = 3, .idleLinger = 20ms});
+  // Two rounds: the extra workers of the first have lingered and gone before
+  // the second needs new ones.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    {
+      std::lock_guard lock(gate.mu);
+      gate.open = false;
+      gate.entered = 0;
+    }
+    std::array<Replies, 4> replies;
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+      dispatcher.dispatch("overview", std::to_string(round) + "-" + std::to_string(i), wait, json::Array{},
+                          replies[i].fn());
+    }
+    gate.waitUntilEntered(3);
+    std::this_thread::sleep_for(50ms);
+    {
+      std::lock_guard lock(gate.mu);
+      EXPECT_EQ(gate.entered, 3);  // the fourth waits for a worker
+    }
+    gate.release();
+    for (auto& reply : replies) EXPECT_TRUE(reply.get().has_value());
+    std::this_thread::sleep_for(100ms);
+  }
 }
 
 TEST_F(DispatcherTest, ManyConcurrentCallersEachGetTheirReply) {
