@@ -240,6 +240,55 @@ const sections: Section[] = [
     },
   },
   {
+    name: "server files tab",
+    route: { path: "/api/v1/gameservers/gs_mc01/files" },
+    scope: (main) => main.locator(".files-tab"),
+    async prepare(main) {
+      if (await main.locator(".files-tab").count()) return;
+      await openServerFromSidebar(main, stoppedServer);
+      await openTab(main, "Dateien");
+      await visible("a file", main.getByTestId("file-row").first());
+    },
+    trigger: (main) =>
+      main
+        .locator(".files-tab")
+        .getByRole("button", { name: "Aktualisieren" })
+        .click(),
+    message: (main) => main.locator(".files-tab .panel-error"),
+    expected: serverText,
+    retry: (main) =>
+      main
+        .locator(".files-tab")
+        .getByRole("button", { name: "Aktualisieren" })
+        .click(),
+    async loaded(main) {
+      await gone("the files' error", main.locator(".files-tab .panel-error"));
+      await visible("a file", main.getByTestId("file-row").first());
+    },
+  },
+  {
+    name: "server backups tab",
+    route: { path: "/api/v1/gameservers/gs_mc01/backups" },
+    scope: (main) => main.locator(".backups"),
+    async prepare(main) {
+      if (!(await main.locator(".server-tab-view").count()))
+        await openServerFromSidebar(main, stoppedServer);
+      await openTab(main, "Übersicht");
+    },
+    // The tab reads its backups when it opens.
+    trigger: (main) => openTab(main, "Backups"),
+    message: (main) => main.locator(".backups .panel-error"),
+    expected: serverText,
+    async retry(main) {
+      await openTab(main, "Übersicht");
+      await openTab(main, "Backups");
+    },
+    async loaded(main) {
+      await gone("the backups' error", main.locator(".backups .panel-error"));
+      await visible("a backup", main.getByTestId("backup-row").first());
+    },
+  },
+  {
     name: "friends",
     route: { path: "/api/v1/friends" },
     scope: (main) => main.getByTestId("friends-page"),
@@ -547,8 +596,8 @@ const batches: string[][] = [
   ["home", "servers list", "community"],
   ["server detail", "friends", "operations"],
   ["server logs tab", "notifications", "rent"],
-  ["wallet", "account"],
-  ["voice", "updates"],
+  ["wallet", "account", "server files tab"],
+  ["voice", "updates", "server backups tab"],
 ];
 
 interface Case {
