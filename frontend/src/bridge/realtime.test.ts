@@ -127,6 +127,18 @@ describe('useRealtimeSync', () => {
     expect(result.current).toEqual({ state: 'polling', sequence: 5, updated_at: 'u' });
   });
 
+  it('keeps the held state when a status only renews sequence and time', async () => {
+    const { result } = renderHook(() => useRealtimeSync(vi.fn()));
+    await act(async () => undefined);
+    const held = result.current;
+
+    act(() => emit('tavonix:realtime:status', { ...status, sequence: 9, updated_at: 'later' }));
+    expect(result.current).toBe(held);
+
+    act(() => emit('tavonix:realtime:status', { ...status, last_error: 'stream: EOF' }));
+    expect(result.current).toEqual({ ...status, last_error: 'stream: EOF' });
+  });
+
   it('shows retrying when Start fails', async () => {
     service.Start.mockRejectedValue(new Error('AUTH_REQUIRED'));
     const { result } = renderHook(() => useRealtimeSync(vi.fn()));

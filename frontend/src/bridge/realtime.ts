@@ -15,6 +15,14 @@ function connecting(): RealtimeState {
   return { state: 'connecting', sequence: 0, updated_at: new Date().toISOString() };
 }
 
+// A quiet connection reports the same state every few seconds with only a new
+// sequence and time, which nothing shows; keeping the held state then spares
+// the owner a render.
+function followed(held: RealtimeState, next: RealtimeState): RealtimeState {
+  const same = held.state === next.state && (held.last_error ?? null) === (next.last_error ?? null);
+  return same ? held : next;
+}
+
 // Subscribes the component to realtime updates while it is mounted: the
 // snapshot callback gets every snapshot, the returned state follows the
 // status. It never stops the service; only logging out does.
@@ -32,7 +40,7 @@ export function useRealtimeSync(onSnapshot: (snapshot: RealtimeSnapshot) => void
       if (active) callback.current((data as RealtimeUpdate).snapshot);
     });
     const offStatus = onEvent('tavonix:realtime:status', (data) => {
-      if (active) setState(data as RealtimeState);
+      if (active) setState((held) => followed(held, data as RealtimeState));
     });
 
     const start = async () => {

@@ -47,6 +47,30 @@ describe('useDashboard', () => {
     });
   });
 
+  it('keeps the dashboard object when a snapshot repeats friends and own presence', async () => {
+    load.mockResolvedValue({
+      servers: [],
+      friends: [],
+      self_presence: null,
+      loaded_at: 'x',
+    } as never);
+    const { result } = renderHook(() => useDashboard());
+    await act(async () => undefined);
+    act(() => result.current.applySnapshot(snapshot));
+    const applied = result.current.dashboard;
+
+    act(() =>
+      result.current.applySnapshot(
+        structuredClone({ ...(snapshot as object), generated_at: 'later' }) as never,
+      ),
+    );
+    expect(result.current.dashboard).toBe(applied);
+
+    const away = [{ friendship_id: 'f1', user_id: 'u2', status: 'away' }];
+    act(() => result.current.applySnapshot({ ...(snapshot as object), friends: away } as never));
+    expect(result.current.dashboard?.friends).toEqual(away);
+  });
+
   it('keeps the previous dashboard when a reload fails and clears the error on success', async () => {
     load.mockResolvedValueOnce({ servers: [], loaded_at: 'first' } as never);
     const { result } = renderHook(() => useDashboard());

@@ -7,6 +7,7 @@ import {
   type GameserverSummary,
   type RealtimeSnapshot,
 } from '../bridge/generated/records';
+import { unlessChanged } from '../bridge/unlessChanged';
 
 export const dashboardErrorText =
   'Einige Informationen konnten gerade nicht geladen werden. Bitte versuche es erneut.';
@@ -66,7 +67,11 @@ export function useDashboard(): Dashboard {
   const applySnapshot = useCallback((snapshot: RealtimeSnapshot) => {
     setDashboard((current) =>
       current
-        ? { ...current, friends: snapshot.friends, self_presence: snapshot.self_presence }
+        ? unlessChanged(current, {
+            ...current,
+            friends: snapshot.friends,
+            self_presence: snapshot.self_presence,
+          })
         : DashboardData.createFrom({
             servers: [],
             games: [],

@@ -15,8 +15,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // How often a running exchange looks at its context: cancellation has no
-// callback, so this bounds how late an abort can come.
-constexpr auto contextCheckInterval = 25ms;
+// callback, so this bounds how late an abort can come. Deadlines and limits
+// are waited for exactly; a held-open stream wakes only this often at rest.
+constexpr auto contextCheckInterval = 200ms;
 constexpr long maxRedirects = 10;
 const std::string noBody;
 
@@ -149,6 +150,15 @@ std::string reachedLimit(const Options& options, const Transfer& transfer,
   return {};
 }
 
+// How long until reachedLimit would report a limit, as things stand now.
+Context::Clock::duration untilLimit(const Options& options, const Transfer& transfer,
+                                    Context::Clock::time_point started) {
+  const auto now = Context::Clock::now();
+  if (!transfer.headDelivered && options.headLimit) return started + *options.headLimit - now;
+  if (transfer.headDelivered && options.stallLimit) return transfer.lastArrival + *options.stallLimit - now;
+  return Context::Clock::duration::max();
+}
+
 // Drives the transfer, looking at the context and the limits between waits.
 Outcome perform(CURLM* multi, CURL* easy, const Context& ctx, const Options& options,
                 const Transfer& transfer) {
@@ -179,7 +189,8 @@ Outcome perform(CURLM* multi, CURL* easy, const Context& ctx, const Options& opt
     }
     outcome.limitReached = reachedLimit(options, transfer, started);
     if (!outcome.limitReached.empty()) break;
-    const auto wait = std::min<Context::Clock::duration>(contextCheckInterval, ctx.remaining());
+    const auto wait = std::min<Context::Clock::duration>(
+        {contextCheckInterval, ctx.remaining(), untilLimit(options, transfer, started)});
     const auto waitMs = std::max<long long>(1, std::chrono::ceil<std::chrono::milliseconds>(wait).count());
     curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
   }

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import * as FriendService from '../../bridge/generated/FriendService';
 import type { FriendSummary, Presence, RealtimeSnapshot } from '../../bridge/generated/records';
 import { useRealtimeSync } from '../../bridge/realtime';
+import { unlessChanged } from '../../bridge/unlessChanged';
 import type { ChatTarget } from './chatTarget';
 import { friendFromNotice } from './friendLists';
 import { useIncomingMessages } from './useIncomingMessages';
@@ -65,8 +66,8 @@ export function useFriendsWindow(): FriendsWindowState {
   }, [fetchList]);
 
   const realtime = useRealtimeSync((snapshot: RealtimeSnapshot) => {
-    setFriends(snapshot.friends ?? []);
-    setSelfPresence(snapshot.self_presence ?? null);
+    setFriends((held) => unlessChanged(held, snapshot.friends ?? []));
+    setSelfPresence((held) => unlessChanged(held, snapshot.self_presence ?? null));
     setLoading(false);
     setError('');
     refreshCounts();

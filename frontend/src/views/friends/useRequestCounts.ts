@@ -2,6 +2,7 @@ import { useCallback, useEffect, useState } from 'react';
 import * as FriendService from '../../bridge/generated/FriendService';
 import type { FriendRequestCounts } from '../../bridge/generated/records';
 import { onEvent } from '../../bridge/runtime';
+import { unlessChanged } from '../../bridge/unlessChanged';
 
 export interface RequestCounts {
   incoming: number;
@@ -16,26 +17,30 @@ const countsRefreshMs = 30_000;
  */
 export function useRequestCounts(): [RequestCounts, () => void] {
   const [counts, setCounts] = useState<RequestCounts>({ incoming: 0, outgoing: 0 });
+  const store = useCallback(
+    (next: RequestCounts) => setCounts((held) => unlessChanged(held, next)),
+    [],
+  );
 
   const refresh = useCallback(() => {
     FriendService.RequestCounts().then(
-      (next) => setCounts({ incoming: next.incoming, outgoing: next.outgoing }),
+      (next) => store({ incoming: next.incoming, outgoing: next.outgoing }),
       () => undefined,
     );
-  }, []);
+  }, [store]);
 
   useEffect(() => {
     refresh();
     const timer = window.setInterval(refresh, countsRefreshMs);
     const off = onEvent('tavonix:friends:request-counts', (data) => {
       const next = data as Partial<FriendRequestCounts>;
-      setCounts({ incoming: next.incoming ?? 0, outgoing: next.outgoing ?? 0 });
+      store({ incoming: next.incoming ?? 0, outgoing: next.outgoing ?? 0 });
     });
     return () => {
       window.clearInterval(timer);
       off();
     };
-  }, [refresh]);
+  }, [refresh, store]);
 
   return [counts, refresh];
 }

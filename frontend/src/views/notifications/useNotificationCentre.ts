@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import * as NotificationService from '../../bridge/generated/NotificationService';
 import { NotificationInbox } from '../../bridge/generated/records';
 import { onEvent } from '../../bridge/runtime';
+import { unlessChanged } from '../../bridge/unlessChanged';
 import { emptyInbox, markedAllRead, markedRead, withoutItem } from './inbox';
 
 export const inboxLoadFailed = 'Benachrichtigungen konnten nicht geladen werden.';
@@ -30,8 +31,8 @@ export function useNotificationCentre(): NotificationCentre {
   // Read by the change handlers, so a click right after an event sees that event's inbox.
   const current = useRef(inbox);
   const store = useCallback((next: NotificationInbox) => {
-    current.current = next;
-    setInbox(next);
+    current.current = unlessChanged(current.current, next);
+    setInbox(current.current);
   }, []);
 
   const fetchInbox = useCallback(
