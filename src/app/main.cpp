@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   shell::DesktopWindow& auth = desktop.window("auth");
 
   app::GraphOptions options;
-  GdkPixbuf* icon = shell::applicationIcon();
+  GdkPixbuf* icon = shell::notificationIcon();
   options.notifier = std::make_shared<platform::LibnotifyNotifier>(icon);
   g_clear_object(&icon);
   app::ServiceGraph graph(app::Windows{&overview, &friends, &auth}, desktop, std::move(options));

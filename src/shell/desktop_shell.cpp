@@ -34,8 +34,10 @@ Result<std::unique_ptr<DesktopShell>> DesktopShell::create(bridge::Registry& reg
 DesktopShell::DesktopShell(bridge::Registry& registry, ShellOptions options)
     : registry_(registry), options_(std::move(options)), dispatcher_(registry), transport_(dispatcher_, ui_) {
   loop_ = g_main_loop_new(nullptr, FALSE);
-  icon_ = applicationIcon();
-  if (icon_ != nullptr) gtk_window_set_default_icon(icon_);
+  // Every window takes the default icon when it is realised.
+  GList* icons = applicationIcons();
+  gtk_window_set_default_icon_list(icons);
+  g_list_free_full(icons, g_object_unref);
   context_ = webkit_web_context_new();
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   // The interface is German whatever the session's locale; WebKit would
@@ -48,7 +50,7 @@ DesktopShell::DesktopShell(bridge::Registry& registry, ShellOptions options)
   for (std::size_t i = 0; i < windowSpecs.size(); ++i) {
     contents_[i] = webkit_user_content_manager_new();
     transport_.attach(contents_[i], std::string(windowSpecs[i].name));
-    windows_[i] = std::make_unique<DesktopWindow>(windowSpecs[i], ui_, context_, first, contents_[i], icon_,
+    windows_[i] = std::make_unique<DesktopWindow>(windowSpecs[i], ui_, context_, first, contents_[i],
                                                   options_.openExternal, options_.readyWait);
     if (first == nullptr) first = windows_[i]->webView();
     // Each new page learns at once whether a tray host shows the icon.
@@ -83,7 +85,6 @@ DesktopShell::~DesktopShell() {
   }
   for (WebKitUserContentManager* content : contents_) g_object_unref(content);
   g_object_unref(context_);
-  if (icon_ != nullptr) g_object_unref(icon_);
   g_main_loop_unref(loop_);
 }
 

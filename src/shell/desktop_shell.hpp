@@ -98,7 +98,6 @@ class DesktopShell final : public bridge::EventSink {
   bridge::Dispatcher dispatcher_;
   BridgeTransport transport_;
   WebKitWebContext* context_ = nullptr;
-  GdkPixbuf* icon_ = nullptr;
   std::array<WebKitUserContentManager*, 3> contents_{};
   std::array<std::unique_ptr<DesktopWindow>, 3> windows_;
   std::unique_ptr<Tray> tray_;

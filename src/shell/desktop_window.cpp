@@ -69,7 +69,7 @@ bool isWebLink(std::string_view uri) {
 }  // namespace
 
 DesktopWindow::DesktopWindow(const WindowSpec& spec, UiThread& ui, WebKitWebContext* context,
-                             WebKitWebView* related, WebKitUserContentManager* content, GdkPixbuf* icon,
+                             WebKitWebView* related, WebKitUserContentManager* content,
                              platform::UriOpener openExternal, std::chrono::milliseconds readyWait)
     : spec_(spec),
       ui_(ui),
@@ -91,7 +91,6 @@ DesktopWindow::DesktopWindow(const WindowSpec& spec, UiThread& ui, WebKitWebCont
   gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &limits,
                                 static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
   gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
-  if (icon != nullptr) gtk_window_set_icon(GTK_WINDOW(window_), icon);
 
   GtkCssProvider* css = gtk_css_provider_new();
   const std::string rule = "window { background-color: " + std::string(background) + "; }";

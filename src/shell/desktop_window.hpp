@@ -35,7 +35,7 @@ class DesktopWindow final : public Window {
   // process this window shares; otherwise the view starts in context. Links
   // away from the app's origin go to openExternal instead.
   DesktopWindow(const WindowSpec& spec, UiThread& ui, WebKitWebContext* context, WebKitWebView* related,
-                WebKitUserContentManager* content, GdkPixbuf* icon, platform::UriOpener openExternal,
+                WebKitUserContentManager* content, platform::UriOpener openExternal,
                 std::chrono::milliseconds readyWait);
   ~DesktopWindow() override;
   DesktopWindow(const DesktopWindow&) = delete;

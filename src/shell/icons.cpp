@@ -1,13 +1,35 @@
 #include "shell/icons.hpp"
 
+#include <array>
+#include <string>
+
 namespace tavonix::shell {
 
-GdkPixbuf* applicationIcon() {
-  return gdk_pixbuf_new_from_resource("/app/tavonix/shell/icons/tavonix.png", nullptr);
+namespace {
+
+constexpr std::array<int, 6> iconSizes{256, 128, 64, 48, 32, 16};
+
+GdkPixbuf* sizedIcon(int size) {
+  const std::string path = "/app/tavonix/shell/icons/tavonix-" + std::to_string(size) + ".png";
+  return gdk_pixbuf_new_from_resource(path.c_str(), nullptr);
+}
+
+}  // namespace
+
+GList* applicationIcons() {
+  GList* icons = nullptr;
+  for (const int size : iconSizes) {
+    if (GdkPixbuf* icon = sizedIcon(size); icon != nullptr) icons = g_list_append(icons, icon);
+  }
+  return icons;
+}
+
+GdkPixbuf* notificationIcon() {
+  return sizedIcon(128);
 }
 
 GdkPixbuf* trayIcon() {
-  return gdk_pixbuf_new_from_resource("/app/tavonix/shell/icons/tavonix-32.png", nullptr);
+  return sizedIcon(32);
 }
 
 std::vector<std::uint8_t> argb32BigEndian(GdkPixbuf* image) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "shell/desktop_session.hpp"
 
@@ -45,6 +46,31 @@ TEST(DesktopWindow, OnlyTheSignInWindowShowsAtStartCentred) {
   EXPECT_STREQ(webkit_web_view_get_uri(shell.window("auth").webView()), "tavonix://app/?window=auth");
   EXPECT_STREQ(webkit_web_view_get_uri(shell.window("overview").webView()), "tavonix://app/?window=main");
   EXPECT_STREQ(webkit_web_view_get_uri(shell.window("friends").webView()), "tavonix://app/?window=friends");
+}
+
+// The window manager gets the icon group's sizes to choose from, never the
+// full-size image.
+TEST(DesktopWindow, WindowsCarryTheApplicationIconInTheSizesOfItsIconGroup) {
+  DesktopShell& shell = *sharedShell().shell;
+  GtkWindow* auth = shell.window("auth").gtkWindow();
+  ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_realized(GTK_WIDGET(auth)); }));
+  GdkAtom type = nullptr;
+  int format = 0;
+  int length = 0;
+  guchar* data = nullptr;
+  ASSERT_TRUE(gdk_property_get(gtk_widget_get_window(GTK_WIDGET(auth)),
+                               gdk_atom_intern("_NET_WM_ICON", FALSE), GDK_NONE, 0, G_MAXLONG, FALSE, &type,
+                               &format, &length, &data));
+  // Format 32 arrives as longs: width, height, then the pixels, per image.
+  const auto* values = reinterpret_cast<const long*>(data);
+  const std::size_t count = static_cast<std::size_t>(length) / sizeof(long);
+  std::vector<long> sizes;
+  for (std::size_t i = 0; i + 1 < count; i += 2 + static_cast<std::size_t>(values[i] * values[i + 1])) {
+    EXPECT_EQ(values[i], values[i + 1]);
+    sizes.push_back(values[i]);
+  }
+  g_free(data);
+  EXPECT_EQ(sizes, (std::vector<long>{256, 128, 64, 48, 32, 16}));
 }
 
 TEST(DesktopWindow, OperationsFromAWorkerRunOnTheUiThread) {
