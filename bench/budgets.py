@@ -61,8 +61,14 @@ bare = desktop["signIn"]["bare"] if desktop else {}
 ratio_row("exec -> sign-in window painted vs bare 3-window WebKitGTK",
           tavonix.get("paintMs"), bare.get("paintMs"), "ms", 1.2)
 ratio_row("PSS at rest, sign-in window vs bare", tavonix.get("pssMiB"), bare.get("pssMiB"), "MiB", 1.2)
+if tavonix.get("pssByProcessMiB") and bare.get("pssByProcessMiB"):
+    def parts(program):
+        return ", ".join(f"{name} {pss:.0f}" for name, pss in program["pssByProcessMiB"].items())
+    rows[-1] = rows[-1][:7] + (f"{parts(tavonix)} vs {parts(bare)}",)
 ratio_row("RSS at rest, sign-in window vs bare", tavonix.get("rssMiB"), bare.get("rssMiB"), "MiB", None)
-signed_in = desktop["signedIn"] if desktop else None
+ratio_row("USS (private memory) at rest, sign-in window vs bare", tavonix.get("ussMiB"), bare.get("ussMiB"), "MiB",
+          None)
+signed_in = desktop.get("signedIn") if desktop else None
 if signed_in and bare.get("pssMiB"):
     above = signed_in["memory"]["pss"] - bare["pssMiB"]
     parts = ", ".join(f"{name} {pss:.0f}" for name, pss in signed_in["memory"]["byProcess"].items())

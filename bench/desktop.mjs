@@ -89,20 +89,24 @@ function memoryKiB(pid) {
     const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
     const field = (name) =>
       Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, "m"))?.[1] ?? 0);
-    return { pss: field("Pss"), rss: field("Rss") };
+    // Private pages: unlike PSS, not made smaller by other programs on the
+    // machine that map the same libraries at the time.
+    const uss = field("Private_Clean") + field("Private_Dirty");
+    return { pss: field("Pss"), rss: field("Rss"), uss };
   } catch {
-    return { pss: 0, rss: 0 };
+    return { pss: 0, rss: 0, uss: 0 };
   }
 }
 
-// PSS and RSS of the tree in MiB, in total and by command name.
+// PSS, RSS and USS of the tree in MiB, in total; PSS also by command name.
 function treeMemory(root) {
-  const total = { pss: 0, rss: 0 };
+  const total = { pss: 0, rss: 0, uss: 0 };
   const byProcess = {};
   for (const { pid, name } of tree(root)) {
-    const { pss, rss } = memoryKiB(pid);
+    const { pss, rss, uss } = memoryKiB(pid);
     total.pss += pss / 1024;
     total.rss += rss / 1024;
+    total.uss += uss / 1024;
     byProcess[name] = (byProcess[name] ?? 0) + pss / 1024;
   }
   return { ...total, byProcess };
@@ -165,6 +169,11 @@ class TrayHost {
   }
 }
 
+const byProcessText = (byProcess) =>
+  Object.entries(byProcess)
+    .map(([name, pss]) => `${name} ${pss.toFixed(1)}`)
+    .join(", ");
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
@@ -192,7 +201,8 @@ async function signInPhase(env) {
       samples[name].push({ paintMs, ...memory });
       console.log(
         `desktop: ${name.padEnd(7)} start ${rep + 1}: painted after ${paintMs.toFixed(0)} ms, ` +
-          `PSS ${memory.pss.toFixed(1)} MiB, RSS ${memory.rss.toFixed(1)} MiB`,
+          `PSS ${memory.pss.toFixed(1)} MiB (${byProcessText(memory.byProcess)}), ` +
+          `RSS ${memory.rss.toFixed(1)} MiB, USS ${memory.uss.toFixed(1)} MiB`,
       );
     }
   }
@@ -244,9 +254,7 @@ async function signedInPhase(env, tray) {
     const memory = treeMemory(started.pid);
     console.log(
       `desktop: signed in, overview open: PSS ${memory.pss.toFixed(1)} MiB ` +
-        `(${Object.entries(memory.byProcess)
-          .map(([name, pss]) => `${name} ${pss.toFixed(1)}`)
-          .join(", ")}), RSS ${memory.rss.toFixed(1)} MiB`,
+        `(${byProcessText(memory.byProcess)}), RSS ${memory.rss.toFixed(1)} MiB`,
     );
 
     const before = new Map(tree(started.pid).map((p) => [p.pid, p.ticks]));
@@ -305,6 +313,14 @@ async function main() {
         paintMs: median(samples.map((s) => s.paintMs)),
         pssMiB: median(samples.map((s) => s.pss)),
         rssMiB: median(samples.map((s) => s.rss)),
+        ussMiB: median(samples.map((s) => s.uss)),
+        // Each process's median on its own: where the difference lies.
+        pssByProcessMiB: Object.fromEntries(
+          Object.keys(samples[0]?.byProcess ?? {}).map((process) => [
+            process,
+            median(samples.map((s) => s.byProcess[process] ?? 0)),
+          ]),
+        ),
         samples,
       };
     }
