@@ -30,6 +30,7 @@ import { openTopTab } from "./home";
 import { openServerFromSidebar, openTab } from "./servers";
 import { apiRequests } from "./shop";
 import { openAccountTab, openSettings, openSettingsPanel } from "./settings";
+import { openVoiceSection } from "./voice";
 
 // Lena's servers of the default scenario: one stopped, one running.
 const stoppedServer = "Kreativwelt Hoffmann";
@@ -111,14 +112,6 @@ async function openStart(main: Page): Promise<void> {
     .getByRole("button", { name: "Startseite" })
     .click();
   await visible("the home", main.getByTestId("home-page"));
-}
-
-async function openVoice(main: Page): Promise<void> {
-  await main
-    .getByRole("navigation", { name: "Bereiche" })
-    .getByRole("button", { name: /Chorvane/ })
-    .click();
-  await visible("the voice section", main.getByTestId("voice-page"));
 }
 
 const walletDialog = (main: Page) =>
@@ -428,14 +421,14 @@ const sections: Section[] = [
     route: { path: "/api/v1/chorvane/communities" },
     scope: (main) => main.getByTestId("voice-page"),
     prepare: openStart,
-    trigger: openVoice,
+    trigger: openVoiceSection,
     message: (main) =>
       main.getByTestId("voice-page").locator(".error-bar span"),
     expected: trailingText,
     // The section reads its communities when it opens.
     async retry(main) {
       await openStart(main);
-      await openVoice(main);
+      await openVoiceSection(main);
     },
     async loaded(main) {
       await visible(

@@ -8,6 +8,7 @@ import { artifactsDir } from "../harness/paths";
 import { control, Simulator } from "../harness/simulator";
 import { until, untilText, visible } from "../harness/wait";
 import { openMain, signIn } from "./flows";
+import { openVoiceSection } from "./voice";
 
 // Lena of the default scenario owns "Wikinger-Runde" (Lagerfeuer, Raid-Planung)
 // and is a member of "Halvenkor Community" (Lobby, Hilfe & Support). The
@@ -48,11 +49,7 @@ async function shootAtMinimum(page: Page, name: string): Promise<void> {
 }
 
 async function openVoice(main: Page): Promise<void> {
-  await main
-    .getByRole("navigation", { name: "Bereiche" })
-    .getByRole("button", { name: /Chorvane/ })
-    .click();
-  await visible("the voice section", main.getByTestId("voice-page"));
+  await openVoiceSection(main);
   await visible(
     "the community list",
     main.getByRole("navigation", { name: "Communitys" }),
