@@ -3,7 +3,6 @@
 # changing the artwork (needs rsvg-convert from librsvg2-bin).
 set -euo pipefail
 cd "$(dirname "$0")"
-rsvg-convert -w 1254 -h 1254 tavonix.svg -o tavonix.png
 for size in 256 128 64 48 32 16; do
   rsvg-convert -w "$size" -h "$size" tavonix.svg -o "tavonix-$size.png"
 done
