@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "core/json/record.hpp"
-#include "models/update.hpp"
 #include "services/update_service.hpp"
 #include "support/debian_package.hpp"
 #include "support/fake_server.hpp"
+#include "support/served_update.hpp"
 #include "support/temp_dir.hpp"
 #include "support/test_ca.hpp"
 
@@ -34,8 +34,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr char packageName[] = "tavonix_0.9.5-1_amd64.deb";
-constexpr char packagePath[] = "/updates_tavonix/stable/linux/amd64/tavonix_0.9.5-1_amd64.deb";
 constexpr char manifestPath[] = "/updates_tavonix/stable/linux/amd64/manifest.json";
 constexpr std::size_t mib = 1024 * 1024;
 
@@ -92,25 +90,12 @@ std::int64_t statusKiB(const char* field) {
                          "application/json");
   });
   testing::FakeServer updates(ca.certFile(), ca.keyFile());
-  const std::string manifest = json::encode(models::TavonixUpdateManifest{
-      .Product = "tavonix",
-      .Version = "0.9.5",
-      .PackageVersion = "0.9.5-1",
-      .Platform = "linux",
-      .Architecture = "amd64",
-      .Filename = packageName,
-      .SHA256 = sha,
-      .SizeBytes = static_cast<std::int64_t>(size),
-      .PublishedAt = "2026-12-12T10:00:00Z",
-      .Notes = "",
-      .DownloadURL = updates.url() + packagePath,
-      .MinimumSupportedVersion = "0.9.0",
-      .Mandatory = false,
-  });
+  const std::string manifest =
+      json::encode(testing::servedManifest(sha, static_cast<std::int64_t>(size), updates.url()));
   updates.handle([&](const testing::RecordedRequest& request, httplib::Response& response) {
     if (request.path == manifestPath) {
       response.set_content(manifest, "application/json");
-    } else if (request.path == packagePath) {
+    } else if (request.path == testing::servedPackagePath) {
       response.set_content_provider(
           size, "application/vnd.debian.binary-package",
           [path = package](std::size_t offset, std::size_t length, httplib::DataSink& sink) {

@@ -22,6 +22,7 @@
 #include "support/debian_package.hpp"
 #include "support/fake_server.hpp"
 #include "support/recording_events.hpp"
+#include "support/served_update.hpp"
 #include "support/temp_dir.hpp"
 #include "support/test_ca.hpp"
 
@@ -29,7 +30,7 @@ namespace tavonix::services {
 
 inline constexpr char currentVersion[] = "0.9.4-beta.2";
 inline constexpr char progressEvent[] = "tavonix:update:progress";
-inline constexpr char packageName[] = "tavonix_0.9.5-1_amd64.deb";
+inline constexpr const char* packageName = testing::servedPackageName;
 
 inline std::string gateAnswer(bool linuxEnabled) {
   return std::string(R"({"downloads":{"windows_enabled":true,"linux_enabled":)") +
@@ -68,27 +69,12 @@ class UpdateServiceTest : public ::testing::Test {
   std::string stableManifestPath(const std::string& platform = "linux") const {
     return "/updates_tavonix/stable/" + platform + "/amd64/manifest.json";
   }
-  std::string packagePath() const {
-    return std::string("/updates_tavonix/stable/linux/amd64/") + packageName;
-  }
+  std::string packagePath() const { return testing::servedPackagePath; }
 
   // The manifest of the package being served.
   models::TavonixUpdateManifest manifest() const {
-    return models::TavonixUpdateManifest{
-        .Product = "tavonix",
-        .Version = "0.9.5",
-        .PackageVersion = "0.9.5-1",
-        .Platform = "linux",
-        .Architecture = "amd64",
-        .Filename = packageName,
-        .SHA256 = sha256Hex(package_),
-        .SizeBytes = static_cast<std::int64_t>(package_.size()),
-        .PublishedAt = "2026-12-12T10:00:00Z",
-        .Notes = "Neu: Sprachchat",
-        .DownloadURL = updates_.url() + packagePath(),
-        .MinimumSupportedVersion = "0.9.0",
-        .Mandatory = false,
-    };
+    return testing::servedManifest(sha256Hex(package_), static_cast<std::int64_t>(package_.size()),
+                                   updates_.url());
   }
 
   // Answers path with handler; paths without one answer 404.
