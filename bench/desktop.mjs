@@ -21,9 +21,9 @@ import os from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import { writeBrowserStandIn } from "../e2e/dist/src/harness/browserStandIn.js";
-import { e2eRoot } from "../e2e/dist/src/harness/paths.js";
 import { ProcessGroup } from "../e2e/dist/src/harness/processes.js";
 import { Simulator } from "../e2e/dist/src/harness/simulator.js";
+import { TrayHost } from "../e2e/dist/src/harness/trayHost.js";
 import { sleep, until } from "../e2e/dist/src/harness/wait.js";
 import { colourCount, visibleWindows } from "../e2e/dist/src/harness/x11.js";
 
@@ -139,33 +139,6 @@ class Started {
       true,
       20_000,
     );
-  }
-}
-
-class TrayHost {
-  constructor(group) {
-    this.group = group;
-  }
-
-  static async start() {
-    const group = ProcessGroup.start(
-      "tray host",
-      "/usr/bin/python3",
-      [path.join(e2eRoot, "src/smoke/tray-host.py")],
-      { logFile: path.join(logDir, "tray-host.log"), input: true },
-    );
-    await group.waitFor(/^ready$/m, 10_000);
-    return new TrayHost(group);
-  }
-
-  async click(label) {
-    const offset = this.group.send(`click ${label}`);
-    const [line] = await this.group.waitFor(
-      /^(clicked|error) .*$/m,
-      10_000,
-      offset,
-    );
-    if (line !== `clicked ${label}`) throw new Error(`tray menu: ${line}`);
   }
 }
 
@@ -303,7 +276,7 @@ async function main() {
   let tray;
   try {
     await simulator?.reset();
-    tray = await TrayHost.start();
+    tray = await TrayHost.start(path.join(logDir, "tray-host.log"));
     const signInSamples = await signInPhase(env);
     const signedIn = simulator ? await signedInPhase(env, tray) : undefined;
     const summary = {};
@@ -329,7 +302,7 @@ async function main() {
       JSON.stringify({ signIn: summary, signedIn }, null, 2),
     );
   } finally {
-    await tray?.group.stop();
+    await tray?.stop();
     await simulator?.stop();
     fs.rmSync(standInDir, { recursive: true, force: true });
   }

@@ -7,9 +7,10 @@ import os from "node:os";
 import path from "node:path";
 import { openedURIs, writeBrowserStandIn } from "../harness/browserStandIn";
 import { keepOwnClientFiles } from "../harness/clientFiles";
-import { artifactsDir, e2eRoot, tavonixBinary } from "../harness/paths";
+import { artifactsDir, tavonixBinary } from "../harness/paths";
 import { ProcessGroup } from "../harness/processes";
 import { ssoOrigin, Simulator } from "../harness/simulator";
+import { TrayHost } from "../harness/trayHost";
 import { sleep, until } from "../harness/wait";
 import {
   click,
@@ -175,44 +176,6 @@ async function screenshotsOnFailure(): Promise<void> {
       window,
       path.join(artifactsDir, `smoke-failure-${window.id}.png`),
     ).catch(() => undefined);
-}
-
-class TrayHost {
-  private constructor(private readonly process: ProcessGroup) {}
-
-  static async start(): Promise<TrayHost> {
-    const process = ProcessGroup.start(
-      "tray host",
-      "/usr/bin/python3",
-      [path.join(e2eRoot, "src/smoke/tray-host.py")],
-      { logFile: path.join(artifactsDir, "smoke.tray-host.log"), input: true },
-    );
-    await process.waitFor(/^ready$/m, 10_000);
-    return new TrayHost(process);
-  }
-
-  /** Waits for a tray item to register after the host had printed `since` characters. */
-  registered(timeoutMs: number, since = 0): Promise<RegExpMatchArray> {
-    return this.process.waitFor(/^registered (\S+)$/m, timeoutMs, since);
-  }
-
-  get printed(): number {
-    return this.process.output.length;
-  }
-
-  async click(label: string): Promise<void> {
-    const offset = this.process.send(`click ${label}`);
-    const [line] = await this.process.waitFor(
-      /^(clicked|error) .*$/m,
-      10_000,
-      offset,
-    );
-    assert.equal(line, `clicked ${label}`, "tray menu");
-  }
-
-  stop(): Promise<void> {
-    return this.process.stop();
-  }
 }
 
 /**
@@ -389,7 +352,7 @@ async function main(): Promise<void> {
   const accessibility = startAccessibilityBus();
   try {
     await simulator.reset();
-    tray = await TrayHost.start();
+    tray = await TrayHost.start(path.join(artifactsDir, "smoke.tray-host.log"));
     await firstStart(tray, standInDir);
     await restoredStart(tray, standInDir);
   } finally {
