@@ -55,6 +55,11 @@ bridge = load("bridge.json")
 ratio_row("bridge round trip, no-op method (batch of 200) vs bare WebKit reply loop",
           gbench_best(bridge, "tavonixRoundTrip"), gbench_best(bridge, "bareRoundTrip"), "ms", 1.2)
 
+def by_process(mib):
+    """PSS per process name, as "tavonix 91, WebKitWebProces 136"."""
+    return ", ".join(f"{name} {pss:.0f}" for name, pss in mib.items())
+
+
 desktop = load("desktop.json")
 tavonix = desktop["signIn"]["tavonix"] if desktop else {}
 bare = desktop["signIn"]["bare"] if desktop else {}
@@ -62,19 +67,16 @@ ratio_row("exec -> sign-in window painted vs bare 3-window WebKitGTK",
           tavonix.get("paintMs"), bare.get("paintMs"), "ms", 1.2)
 ratio_row("PSS at rest, sign-in window vs bare", tavonix.get("pssMiB"), bare.get("pssMiB"), "MiB", 1.2)
 if tavonix.get("pssByProcessMiB") and bare.get("pssByProcessMiB"):
-    def parts(program):
-        return ", ".join(f"{name} {pss:.0f}" for name, pss in program["pssByProcessMiB"].items())
-    rows[-1] = rows[-1][:7] + (f"{parts(tavonix)} vs {parts(bare)}",)
+    rows[-1] = rows[-1][:7] + (f"{by_process(tavonix['pssByProcessMiB'])} vs {by_process(bare['pssByProcessMiB'])}",)
 ratio_row("RSS at rest, sign-in window vs bare", tavonix.get("rssMiB"), bare.get("rssMiB"), "MiB", None)
 ratio_row("USS (private memory) at rest, sign-in window vs bare", tavonix.get("ussMiB"), bare.get("ussMiB"), "MiB",
           None)
 signed_in = desktop.get("signedIn") if desktop else None
 if signed_in and bare.get("pssMiB"):
     above = signed_in["memory"]["pss"] - bare["pssMiB"]
-    parts = ", ".join(f"{name} {pss:.0f}" for name, pss in signed_in["memory"]["byProcess"].items())
     row("PSS at rest, signed in with the overview open, above bare", signed_in["memory"]["pss"], bare["pssMiB"],
         "MiB", signed_in["memory"]["pss"] / bare["pssMiB"], "<= +100 MiB", above <= 100,
-        f"+{above:.0f} MiB ({parts})")
+        f"+{above:.0f} MiB ({by_process(signed_in['memory']['byProcess'])})")
     row(f"idle CPU of the process tree over {signed_in['idleSeconds']:.0f} s, overview open",
         signed_in["idleCpuPercent"], None, "% core", None, "< 1 %", signed_in["idleCpuPercent"] < 1)
 else:
