@@ -38,6 +38,16 @@ function mergedServer(known: DashboardServer, listed: GameserverSummary): Dashbo
 }
 
 /** The overview data of the main window, kept current by realtime snapshots. */
+// The snapshot's friends and own presence in the dashboard; the dashboard
+// itself when they are what it holds already, so nothing renders again.
+function withPresence(current: DashboardData, snapshot: RealtimeSnapshot): DashboardData {
+  const friends = unlessChanged(current.friends, snapshot.friends);
+  const selfPresence = unlessChanged(current.self_presence, snapshot.self_presence);
+  return friends === current.friends && selfPresence === current.self_presence
+    ? current
+    : { ...current, friends, self_presence: selfPresence };
+}
+
 export function useDashboard(): Dashboard {
   const [dashboard, setDashboard] = useState<DashboardData | null>(null);
   const [loading, setLoading] = useState(true);
@@ -67,11 +77,7 @@ export function useDashboard(): Dashboard {
   const applySnapshot = useCallback((snapshot: RealtimeSnapshot) => {
     setDashboard((current) =>
       current
-        ? unlessChanged(current, {
-            ...current,
-            friends: snapshot.friends,
-            self_presence: snapshot.self_presence,
-          })
+        ? withPresence(current, snapshot)
         : DashboardData.createFrom({
             servers: [],
             games: [],
