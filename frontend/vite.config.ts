@@ -28,15 +28,17 @@ export default defineConfig({
   build: {
     outDir: 'dist',
     emptyOutDir: true,
-    cssCodeSplit: false,
+    cssCodeSplit: true,
     assetsInlineLimit: 0,
     modulePreload: false,
     rollupOptions: {
       output: {
         entryFileNames: 'assets/app.js',
         chunkFileNames: 'assets/[name].js',
+        // The entry's style sheet is app.css; a lazy chunk's sits beside it
+        // under the chunk's name and loads with it.
         assetFileNames: (asset) =>
-          asset.names.some((name) => name.endsWith('.css'))
+          asset.names.some((name) => name === 'index.css')
             ? 'assets/app.css'
             : 'assets/[name][extname]',
       },

@@ -1,16 +1,20 @@
-const dateTimeFormat = new Intl.DateTimeFormat('de-DE', {
-  dateStyle: 'medium',
-  timeStyle: 'short',
-});
-const dateFormat = new Intl.DateTimeFormat('de-DE', { dateStyle: 'medium' });
-const timeFormat = new Intl.DateTimeFormat('de-DE', { hour: '2-digit', minute: '2-digit' });
-const dayMonthTimeFormat = new Intl.DateTimeFormat('de-DE', {
+// Each format is made on first use: making one loads the calendar data, which
+// the sign-in window, for one, never needs.
+function lazyFormat(options: Intl.DateTimeFormatOptions): () => Intl.DateTimeFormat {
+  let format: Intl.DateTimeFormat | undefined;
+  return () => (format ??= new Intl.DateTimeFormat('de-DE', options));
+}
+
+const dateTimeFormat = lazyFormat({ dateStyle: 'medium', timeStyle: 'short' });
+const dateFormat = lazyFormat({ dateStyle: 'medium' });
+const timeFormat = lazyFormat({ hour: '2-digit', minute: '2-digit' });
+const dayMonthTimeFormat = lazyFormat({
   day: '2-digit',
   month: '2-digit',
   hour: '2-digit',
   minute: '2-digit',
 });
-const dayMonthFormat = new Intl.DateTimeFormat('de-DE', { day: '2-digit', month: 'short' });
+const dayMonthFormat = lazyFormat({ day: '2-digit', month: 'short' });
 
 type Timestamp = string | null | undefined;
 
@@ -23,26 +27,26 @@ function parse(value: Timestamp): Date | null {
 export function formatDateTime(value: Timestamp): string {
   if (!value) return '—';
   const date = parse(value);
-  return date ? dateTimeFormat.format(date) : value;
+  return date ? dateTimeFormat().format(date) : value;
 }
 
 export function formatDate(value: Timestamp): string {
   if (!value) return '—';
   const date = parse(value);
-  return date ? dateFormat.format(date) : value;
+  return date ? dateFormat().format(date) : value;
 }
 
 export function formatTime(value: Timestamp): string {
   const date = parse(value);
-  return date ? timeFormat.format(date) : '';
+  return date ? timeFormat().format(date) : '';
 }
 
 export function formatDayMonthTime(value: Timestamp): string {
   const date = parse(value);
-  return date ? dayMonthTimeFormat.format(date) : '';
+  return date ? dayMonthTimeFormat().format(date) : '';
 }
 
 export function formatDayMonth(value: Timestamp): string {
   const date = parse(value);
-  return date ? dayMonthFormat.format(date) : '';
+  return date ? dayMonthFormat().format(date) : '';
 }

@@ -8,6 +8,7 @@ import { useRealtimeSync } from '../bridge/realtime';
 import { onEvent, windowControls } from '../bridge/runtime';
 import { loadClientSettings, readClientSettings } from '../bridge/settings';
 import App from './App';
+import { preloadFace } from './faces';
 
 vi.mock('../bridge/generated/AuthService', () => ({
   Restore: vi.fn(),
@@ -52,9 +53,11 @@ function openAt(search: string) {
   window.history.replaceState(null, '', `/${search}`);
 }
 
+// The signed-in faces are lazily loaded modules; once loaded, they render
+// within the same act.
 async function renderApp() {
   render(<App />);
-  await act(async () => undefined);
+  await act(() => Promise.all([preloadFace('main'), preloadFace('friends')]));
 }
 
 beforeEach(() => {

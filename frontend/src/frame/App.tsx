@@ -1,12 +1,11 @@
-import { useEffect, useLayoutEffect, useState } from 'react';
+import { Suspense, useEffect, useLayoutEffect, useState } from 'react';
 import { windowControls } from '../bridge/runtime';
 import { loadClientSettings } from '../bridge/settings';
 import { UpdatePrompt } from '../views/updates/UpdatePrompt';
 import { BootScreen } from './BootScreen';
-import { FriendsWindowShell } from './FriendsWindowShell';
+import { FriendsWindowShell, MainFrame } from './faces';
 import { LoginConfirmation } from './LoginConfirmation';
 import { LoginScreen } from './LoginScreen';
-import { MainFrame } from './MainFrame';
 import { applyReducedMotion } from './reducedMotion';
 import { useSessionGate } from './useSessionGate';
 import { WindowEdges } from './WindowEdges';
@@ -23,12 +22,10 @@ export default function App() {
   const booting = state.kind === 'booting';
 
   // The shell keeps a window it was asked to show hidden until its page says
-  // it shows what it is for, so no empty or passing window flashes up.
+  // it shows what it is for (ShowsReady below), so no empty or passing window
+  // flashes up; a slow restore shows after a second that Tavonix starts.
   useEffect(() => {
-    if (!booting) {
-      windowControls.ready();
-      return;
-    }
+    if (!booting) return;
     const timer = window.setTimeout(() => windowControls.ready(), bootScreenShownAfterMs);
     return () => window.clearTimeout(timer);
   }, [booting]);
@@ -74,22 +71,41 @@ function WindowFace({
     case 'loginPending':
     case 'loggedOut':
       return (
-        <LoginScreen
-          mode={mode}
-          pending={state.kind === 'loginPending'}
-          loginURL={state.kind === 'loginPending' ? state.url : undefined}
-          error={state.kind === 'loggedOut' ? state.error : undefined}
-          sessionLost={state.kind === 'loggedOut' && state.sessionLost}
-          onLogin={gate.login}
-          onCancel={gate.cancelLogin}
-          onRetry={gate.restore}
-        />
+        <>
+          <ShowsReady />
+          <LoginScreen
+            mode={mode}
+            pending={state.kind === 'loginPending'}
+            loginURL={state.kind === 'loginPending' ? state.url : undefined}
+            error={state.kind === 'loggedOut' ? state.error : undefined}
+            sessionLost={state.kind === 'loggedOut' && state.sessionLost}
+            onLogin={gate.login}
+            onCancel={gate.cancelLogin}
+            onRetry={gate.restore}
+          />
+        </>
       );
     case 'ready': {
       const profile = state.session.profile!;
-      if (mode === 'auth') return <LoginConfirmation />;
-      if (mode === 'friends') return <FriendsWindowShell profile={profile} />;
-      return <MainFrame profile={profile} logout={gate.logout} />;
+      // Inside the boundary, the window is ready once the face's code is there.
+      return (
+        <Suspense fallback={<BootScreen mode={mode} />}>
+          <ShowsReady />
+          {mode === 'auth' ? (
+            <LoginConfirmation />
+          ) : mode === 'friends' ? (
+            <FriendsWindowShell profile={profile} />
+          ) : (
+            <MainFrame profile={profile} logout={gate.logout} />
+          )}
+        </Suspense>
+      );
     }
   }
+}
+
+/** Tells the shell, once mounted, that the window shows what it is for. */
+function ShowsReady() {
+  useEffect(() => windowControls.ready(), []);
+  return null;
 }
