@@ -80,18 +80,23 @@ int main(int argc, char** argv) {
     logLine(opened.error().text());
     return EXIT_FAILURE;
   }
-  shell::Application application(build::applicationID);
-  if (application.isSecondStart()) return application.handOver();
-
   // The shell comes first: the services send their events to it and arrange
-  // its windows.
+  // its windows, and the sign-in page's web process starts while the
+  // application registers. A second start hands over before any window shows.
+  std::optional<shell::Application> application;  // outlives the shell, whose windows belong to it
   bridge::Registry registry;
-  auto created = shell::DesktopShell::create(registry, {.application = application.primary()});
+  auto created = shell::DesktopShell::create(registry, {});
   if (!created) {
     logLine(created.error().text());
     return EXIT_FAILURE;
   }
+  application.emplace(build::applicationID);
+  if (application->isSecondStart()) {
+    created->reset();
+    return application->handOver();
+  }
   shell::DesktopShell& desktop = **created;
+  desktop.joinApplication(application->primary());
   shell::DesktopWindow& overview = desktop.window("overview");
   shell::DesktopWindow& friends = desktop.window("friends");
   shell::DesktopWindow& auth = desktop.window("auth");

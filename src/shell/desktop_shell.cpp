@@ -17,6 +17,7 @@ namespace tavonix::shell {
 namespace {
 
 constexpr const char* quitAction = "quit";
+constexpr guint hiddenPagesDelayMs = 250;
 
 void runInPage(WebKitWebView* view, const std::string& script) {
   webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -61,17 +62,20 @@ DesktopShell::DesktopShell(bridge::Registry& registry, ShellOptions options)
                      }),
                      this);
   }
-  // The windows hidden at start load their pages once a window has come on
-  // the screen: until then the first window's page has the one web process
-  // to itself. A window shown earlier loads its page when it is shown.
-  for (const auto& window : windows_) window->setOnFirstReveal([this] { loadHiddenPages(); });
-  joinApplication();
+  // The window shown at start signs in. Until it has signed in or restored a
+  // session the hidden windows have nothing to show (signing in reloads
+  // them), so they load their pages when they are shown or reloaded, and the
+  // rest once one of them has come on the screen.
+  for (const auto& window : windows_) {
+    if (!window->spec().visibleAtStart) window->setOnFirstReveal([this] { loadHiddenPagesSoon(); });
+  }
   for (const auto& window : windows_) {
     if (window->spec().visibleAtStart) window->Show();
   }
 }
 
 DesktopShell::~DesktopShell() {
+  if (hiddenPagesSource_ != 0) g_source_remove(hiddenPagesSource_);
   ui_.stop();
   dispatcher_.close();
   leaveApplication();
@@ -95,17 +99,25 @@ DesktopWindow& DesktopShell::window(std::string_view name) const {
   throw std::out_of_range("no window named " + std::string(name));
 }
 
-void DesktopShell::loadHiddenPages() {
-  for (const auto& window : windows_) {
-    // Once only: a page unloaded by a close later stays unloaded.
-    window->setOnFirstReveal({});
-    window->loadPageIfNone();
-  }
+void DesktopShell::loadHiddenPagesSoon() {
+  for (const auto& window : windows_) window->setOnFirstReveal({});
+  // After a pause, so that the window just revealed is drawn first: starting
+  // pages holds this thread for a while.
+  hiddenPagesSource_ = g_timeout_add(
+      hiddenPagesDelayMs,
+      [](gpointer self) -> gboolean {
+        auto* shell = static_cast<DesktopShell*>(self);
+        shell->hiddenPagesSource_ = 0;
+        // Once only: a page unloaded by a close later stays unloaded.
+        for (const auto& window : shell->windows_) window->loadPageIfNone();
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
-void DesktopShell::joinApplication() {
-  GtkApplication* app = options_.application;
+void DesktopShell::joinApplication(GtkApplication* app) {
   if (app == nullptr) return;
+  application_ = app;
   // The windows belong to the application before any of them shows, so the
   // desktop ties them to its entry and a second start finds them.
   for (const auto& window : windows_) gtk_window_set_application(window->gtkWindow(), app);
@@ -124,7 +136,7 @@ void DesktopShell::joinApplication() {
 }
 
 void DesktopShell::leaveApplication() {
-  GtkApplication* app = options_.application;
+  GtkApplication* app = application_;
   if (app == nullptr) return;
   g_application_release(G_APPLICATION(app));
   g_action_map_remove_action(G_ACTION_MAP(app), quitAction);
@@ -138,7 +150,7 @@ void DesktopShell::setActivateAction(std::function<void()> action) {
 void DesktopShell::activate() {
   if (std::exchange(ownActivation_, false) || quitting_) return;
   // GTK keeps the application's windows with the one focused last first.
-  for (GList* item = gtk_application_get_windows(options_.application); item != nullptr; item = item->next) {
+  for (GList* item = gtk_application_get_windows(application_); item != nullptr; item = item->next) {
     for (const auto& window : windows_) {
       if (GTK_WINDOW(item->data) == window->gtkWindow() && window->IsVisible()) {
         window->Focus();
@@ -169,7 +181,7 @@ void DesktopShell::tellTrayHost(WebKitWebView* view) const {
 
 Status DesktopShell::run() {
   int status = 0;
-  GtkApplication* app = options_.application;
+  GtkApplication* app = application_;
   if (!quitting_ && app != nullptr) {
     // GApplication's own loop, which also leaves the session bus in order at
     // the end. It starts with an activation of its own, which the start-up
@@ -195,7 +207,7 @@ void DesktopShell::quit() {
   dispatcher_.close();
   registry_.runShutdownHooks();
   if (applicationRunning_) {
-    g_application_quit(G_APPLICATION(options_.application));
+    g_application_quit(G_APPLICATION(application_));
   } else {
     g_main_loop_quit(loop_);
   }

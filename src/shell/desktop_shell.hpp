@@ -31,9 +31,6 @@ struct ShellOptions {
   // shows its content before it appears anyway: a page that never reports
   // must not leave the user without a window.
   std::chrono::milliseconds readyWait = std::chrono::seconds(5);
-  // The registered application the windows belong to, when this process is
-  // the running client (see Application); it must outlive the shell.
-  GtkApplication* application = nullptr;
 };
 
 // The desktop application: GTK and WebKitGTK, the three windows on one web
@@ -49,6 +46,12 @@ class DesktopShell final : public bridge::EventSink {
   ~DesktopShell() override;
   DesktopShell(const DesktopShell&) = delete;
   DesktopShell& operator=(const DesktopShell&) = delete;
+
+  // Makes the windows belong to the registered application when this process
+  // is the running client (see Application), before run(); the application
+  // must outlive the shell. The sign-in page starts loading before, while
+  // the application registers on the session bus.
+  void joinApplication(GtkApplication* application);
 
   // "overview", "friends" or "auth"; they live as long as the shell.
   DesktopWindow& window(std::string_view name) const;
@@ -83,9 +86,8 @@ class DesktopShell final : public bridge::EventSink {
  private:
   DesktopShell(bridge::Registry& registry, ShellOptions options);
 
-  // Once a window has come on the screen, the windows hidden at start load their pages.
-  void loadHiddenPages();
-  void joinApplication();
+  // Once a window hidden at start has come on the screen, the others load their pages.
+  void loadHiddenPagesSoon();
   void leaveApplication();
   void activate();
   // Tells the page in view (all pages when null) whether a tray host shows
@@ -94,6 +96,7 @@ class DesktopShell final : public bridge::EventSink {
 
   bridge::Registry& registry_;
   ShellOptions options_;
+  GtkApplication* application_ = nullptr;
   UiThread ui_;
   bridge::Dispatcher dispatcher_;
   BridgeTransport transport_;
@@ -106,6 +109,7 @@ class DesktopShell final : public bridge::EventSink {
   bool ownActivation_ = false;
   bool applicationRunning_ = false;
   GMainLoop* loop_ = nullptr;
+  guint hiddenPagesSource_ = 0;
   bool quitting_ = false;
 };
 

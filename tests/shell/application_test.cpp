@@ -31,10 +31,11 @@ TEST(Application, WindowsJoinItActivationsRaiseThemAndItsQuitIsTheOrderlyQuit) {
     hooks.emplace_back("auth");
     return {};
   });
-  auto created = DesktopShell::create(
-      registry, ShellOptions{testing::fixtureAssets(), {}, std::chrono::minutes(10), application.primary()});
+  auto created =
+      DesktopShell::create(registry, ShellOptions{testing::fixtureAssets(), {}, std::chrono::minutes(10)});
   ASSERT_TRUE(created) << created.error().text();
   DesktopShell& shell = **created;
+  shell.joinApplication(application.primary());
   EXPECT_EQ(g_list_length(gtk_application_get_windows(application.primary())), 3u);
 
   // An activation (what a second start sends) while the sign-in window

@@ -142,6 +142,9 @@ inline SharedShell& sharedShell() {
                                         std::chrono::minutes(10)});
     if (!shell) throw std::runtime_error(shell.error().text());
     created->shell = std::move(*shell);
+    // The suite works with every window's page; the client itself loads the
+    // hidden windows' pages only once it needs them.
+    for (const char* name : {"overview", "friends"}) created->shell->window(name).loadPageIfNone();
     return created;
   }();
   return *shared;

@@ -211,24 +211,31 @@ TEST(DesktopWindow, PagesSeeGermanAsTheirLanguage) {
       "de-DE 1.234,5");
 }
 
-// The windows hidden at start get their pages once the sign-in window is on
-// the screen, so that its page starts with the web process to itself.
-TEST(DesktopWindow, HiddenWindowsLoadTheirPagesOnceTheSignInWindowIsOnTheScreen) {
+// Until a session is there the hidden windows have nothing to show: while
+// only the sign-in window is on the screen they have no page. A window
+// hidden at start gets its page when it is shown, and once it is on the
+// screen the other one gets its page too.
+TEST(DesktopWindow, HiddenWindowsLoadTheirPagesOnlyOnceOneOfThemIsOnTheScreen) {
   bridge::Registry registry;
   auto created = DesktopShell::create(registry, ShellOptions{testing::fixtureAssets(), {}});
   ASSERT_TRUE(created) << created.error().text();
   DesktopShell& shell = **created;
+  DesktopWindow& friends = shell.window("friends");
   WebKitWebView* overview = shell.window("overview").webView();
-  WebKitWebView* friends = shell.window("friends").webView();
+  ASSERT_TRUE(spinUntil([&] { return mapped(shell.window("auth")); }));
+  ASSERT_TRUE(waitForPage(shell.window("auth").webView()));
+  spinUntil([] { return false; }, std::chrono::milliseconds(600));
   EXPECT_EQ(webkit_web_view_get_uri(overview), nullptr);
-  EXPECT_EQ(webkit_web_view_get_uri(friends), nullptr);
+  EXPECT_EQ(webkit_web_view_get_uri(friends.webView()), nullptr);
 
-  ASSERT_TRUE(spinUntil([&] { return webkit_web_view_get_uri(friends) != nullptr; }));
-  EXPECT_TRUE(mapped(shell.window("auth")));
+  friends.Show();
+  EXPECT_STREQ(webkit_web_view_get_uri(friends.webView()), "tavonix://app/?window=friends");
+  EXPECT_EQ(webkit_web_view_get_uri(overview), nullptr);
+  ASSERT_TRUE(spinUntil([&] { return mapped(friends); }));
+  ASSERT_TRUE(spinUntil([&] { return webkit_web_view_get_uri(overview) != nullptr; }));
   EXPECT_STREQ(webkit_web_view_get_uri(overview), "tavonix://app/?window=main");
-  EXPECT_STREQ(webkit_web_view_get_uri(friends), "tavonix://app/?window=friends");
   EXPECT_TRUE(waitForPage(overview));
-  EXPECT_TRUE(waitForPage(friends));
+  EXPECT_FALSE(shell.window("overview").IsVisible());
 }
 
 }  // namespace
