@@ -10,13 +10,14 @@ constexpr std::size_t maxIdle = 8;
 
 }  // namespace
 
-ConnectionPool::ConnectionPool() {
-  // curl_global_init is not thread-safe in every libcurl; run it exactly once.
-  static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-  static_cast<void>(initialised);
-}
+ConnectionPool::ConnectionPool() = default;
 
 ConnectionPool::Multi ConnectionPool::acquire() {
+  // curl_global_init is not thread-safe in every libcurl; run it exactly
+  // once, at the first exchange rather than at start: it sets up the TLS
+  // library, which the sign-in window has no use for.
+  static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+  static_cast<void>(initialised);
   {
     std::lock_guard lock(mu_);
     if (!idle_.empty()) {
