@@ -667,8 +667,21 @@ async function prepareWorld(stage: Stage): Promise<void> {
   // Each page keeps an event stream open, and Chromium opens at most six
   // connections to the devhost: the sign-in page is not needed any more.
   await (await signIn(stage)).close();
-  // Something for the operations page and the inbox to list.
+  // Something for the operations page and the inbox to list. The sections
+  // start from a settled world: a card still starting would show its spinner
+  // through every fault of the server list.
   await stage.devhost.call("ServerService", "Start", ["gs_mc01"]);
+  await until(
+    "the started server running",
+    async () =>
+      (
+        (await stage.devhost.call("ServerService", "Detail", ["gs_mc01"])) as {
+          observed_state?: string;
+        }
+      ).observed_state,
+    "running",
+    30_000,
+  );
   await control("POST", "/control/notifications", {
     user: "lena",
     type: "system",
