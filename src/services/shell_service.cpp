@@ -21,6 +21,12 @@ void hideAndReload(shell::Window* window) {
   window->Reload();
 }
 
+void hideAndUnload(shell::Window* window) {
+  if (window == nullptr) return;
+  window->Hide();
+  window->Unload();
+}
+
 void showAndFocus(shell::Window* window) {
   if (window == nullptr) return;
   window->Show();
@@ -65,7 +71,9 @@ void ShellService::EnterLoginMode() {
 
 void ShellService::EnterAuthenticatedMode() {
   const auto [previous, windows] = switchMode(modeAuthenticated);
-  hide(windows.auth);
+  // Nothing shows the sign-in window's page until login mode, which starts it
+  // afresh: while signed in it would only hold memory and follow every event.
+  hideAndUnload(windows.auth);
   // Both pages start fresh with the new session.
   if (previous == modeLogin) {
     hideAndReload(windows.overview);

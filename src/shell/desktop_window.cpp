@@ -208,6 +208,17 @@ void DesktopWindow::Reload() {
   });
 }
 
+void DesktopWindow::Unload() {
+  ui_.run([&] { unloadPage(); });
+}
+
+void DesktopWindow::unloadPage() {
+  if (pageClosed_) return;
+  cancelReadyWait();
+  pageClosed_ = true;
+  webkit_web_view_load_uri(view_, "about:blank");
+}
+
 void DesktopWindow::Unmaximise() {
   ui_.run([&] { gtk_window_unmaximize(GTK_WINDOW(window_)); });
 }
@@ -341,8 +352,7 @@ gboolean DesktopWindow::onDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
     // The window object stays, so the services' references stay valid; the
     // page is unloaded as a closed window's would be.
     gtk_widget_hide(self->window_);
-    self->pageClosed_ = true;
-    webkit_web_view_load_uri(self->view_, "about:blank");
+    self->unloadPage();
   }
   return TRUE;
 }

@@ -45,6 +45,7 @@ class DesktopWindow final : public Window {
   void Show() override;
   void Focus() override;
   void Reload() override;
+  void Unload() override;
   void Unmaximise() override;
   void Unfullscreen() override;
   void SetSize(int width, int height) override;
@@ -86,6 +87,7 @@ class DesktopWindow final : public Window {
   void centreNow();
   // UI thread only.
   void showWhenReady();
+  void unloadPage();
   void showNow();
   void conceal();
   void reveal();

@@ -40,6 +40,11 @@ void RecordingWindow::Reload() {
   record("reload");
 }
 
+void RecordingWindow::Unload() {
+  std::lock_guard lock(mu_);
+  record("unload");
+}
+
 void RecordingWindow::Unmaximise() {
   std::lock_guard lock(mu_);
   state_.maximised = false;

@@ -32,6 +32,7 @@ class RecordingWindow final : public Window {
   void Show() override;
   void Focus() override;
   void Reload() override;
+  void Unload() override;
   void Unmaximise() override;
   void Unfullscreen() override;
   void SetSize(int width, int height) override;
@@ -44,7 +45,7 @@ class RecordingWindow final : public Window {
 
   State state() const;
   // Operations in the order they came: "hide", "show", "focus", "reload",
-  // "unmaximise", "unfullscreen", "size 620x700", "centre".
+  // "unload", "unmaximise", "unfullscreen", "size 620x700", "centre".
   std::vector<std::string> operations() const;
   void clearOperations();
 

@@ -13,6 +13,8 @@ class Window {
   virtual void Show() = 0;
   virtual void Focus() = 0;
   virtual void Reload() = 0;
+  // Drops the page of a hidden window; the next Show or Reload starts it afresh.
+  virtual void Unload() = 0;
   virtual void Unmaximise() = 0;
   virtual void Unfullscreen() = 0;
   virtual void SetSize(int width, int height) = 0;

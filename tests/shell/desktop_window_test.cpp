@@ -186,6 +186,31 @@ TEST(DesktopWindow, TheCloseHandlerDecidesWhatClosingDoes) {
   overview.setCloseHandler({});
 }
 
+// An unloaded page stays unloaded until the window is shown or reloaded,
+// which start it afresh.
+TEST(DesktopWindow, AnUnloadedPageStartsAfreshOnShowOrReload) {
+  DesktopWindow& overview = sharedShell().shell->window("overview");
+  WebKitWebView* view = overview.webView();
+  ASSERT_TRUE(waitForPage(view));
+  const auto unloaded = [&] {
+    return spinUntil([&] { return g_strcmp0(webkit_web_view_get_uri(view), "about:blank") == 0; });
+  };
+  overview.Unload();
+  EXPECT_TRUE(unloaded());
+  overview.Unload();
+  overview.Reload();
+  EXPECT_STREQ(webkit_web_view_get_uri(view), "tavonix://app/?window=main");
+  EXPECT_TRUE(waitForPage(view));
+
+  overview.Unload();
+  EXPECT_TRUE(unloaded());
+  overview.Show();
+  EXPECT_STREQ(webkit_web_view_get_uri(view), "tavonix://app/?window=main");
+  EXPECT_TRUE(spinUntil([&] { return mapped(overview); }));
+  overview.Hide();
+  EXPECT_TRUE(waitForPage(view));
+}
+
 TEST(DesktopWindow, PagesStayOnTheAppOriginAndWebLinksGoToTheBrowser) {
   auto& shared = sharedShell();
   WebKitWebView* view = shared.shell->window("friends").webView();
