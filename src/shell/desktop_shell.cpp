@@ -217,7 +217,9 @@ void DesktopShell::Emit(std::string_view name, const json::Value& data) {
   std::string script =
       "window.tavonix?.dispatchEvent(" + json::write(json::Value(name)) + ", " + json::write(data) + ");";
   ui_.post([this, script = std::move(script)] {
-    for (const auto& window : windows_) runInPage(window->webView(), script);
+    for (const auto& window : windows_) {
+      if (window->hasPage()) runInPage(window->webView(), script);
+    }
   });
 }
 

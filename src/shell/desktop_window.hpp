@@ -64,6 +64,9 @@ class DesktopWindow final : public Window {
   // A window hidden at start has no page until it is shown or this is
   // called; then it loads its start page. UI thread.
   void loadPageIfNone();
+  // Whether the window holds its page (not before it first loads, nor once
+  // unloaded). UI thread.
+  bool hasPage() const { return !pageClosed_; }
   // Runs once, on the UI thread, when the window has first come on the screen.
   void setOnFirstReveal(std::function<void()> action) { onFirstReveal_ = std::move(action); }
 
