@@ -1,6 +1,6 @@
 /// <reference types="vitest/config" />
 import { fileURLToPath } from 'node:url';
-import { defineConfig } from 'vite';
+import { defineConfig, type Rollup } from 'vite';
 import react from '@vitejs/plugin-react';
 import { buildSetting } from './scripts/build-settings.mjs';
 import { bundledLicences } from './scripts/bundled-licences.mjs';
@@ -12,8 +12,25 @@ const apiBaseUrl = buildSetting('TAVONIX_API_BASE_URL');
 // The home banner names and opens the trade-fair page.
 const tradeFairUrl = buildSetting('TAVONIX_TRADE_FAIR_URL');
 
+type ModuleInfoOf = (id: string) => Rollup.ModuleInfo | null;
+
+// Whether the entry reaches a module through static imports alone.
+function inEntry(target: string, moduleInfo: ModuleInfoOf): boolean {
+  const seen = new Set<string>();
+  const entry = fileURLToPath(new URL('./src/main.tsx', import.meta.url));
+  const pending = [entry];
+  while (pending.length > 0) {
+    const id = pending.pop()!;
+    if (id === target) return true;
+    if (seen.has(id)) continue;
+    seen.add(id);
+    pending.push(...(moduleInfo(id)?.importedIds ?? []));
+  }
+  return false;
+}
+
 // The shell embeds dist/ and serves it from the root of tavonix://app/, devhost
-// from http://127.0.0.1:<port>/: one entry script, one style sheet, stable
+// from http://127.0.0.1:<port>/: one entry script and style sheet, stable
 // names. Sections with heavy libraries are split into chunks that load when
 // the section opens, so the sign-in window's script stays small.
 export default defineConfig({
@@ -35,8 +52,13 @@ export default defineConfig({
       output: {
         entryFileNames: 'assets/app.js',
         chunkFileNames: 'assets/[name].js',
-        // The entry's style sheet is app.css; a lazy chunk's sits beside it
-        // under the chunk's name and loads with it.
+        // The sign-in window's own styles (what the entry imports) are
+        // app.css; every other style sheet goes into one, views.css, which
+        // loads with the first signed-in chunk. One sheet, not one per
+        // chunk: components rely on rules that other modules import, as they
+        // did when all styles were one sheet.
+        manualChunks: (id, { getModuleInfo }) =>
+          id.endsWith('.css') && !inEntry(id, getModuleInfo) ? 'views' : undefined,
         assetFileNames: (asset) =>
           asset.names.some((name) => name === 'index.css')
             ? 'assets/app.css'
