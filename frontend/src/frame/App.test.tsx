@@ -33,7 +33,13 @@ vi.mock('../bridge/realtime', () => ({
 }));
 vi.mock('../bridge/runtime', () => ({
   onEvent: vi.fn(),
-  windowControls: { minimise: vi.fn(), toggleMaximise: vi.fn(), close: vi.fn(), ready: vi.fn() },
+  // The desktop's ready answers with a promise, as a script message does.
+  windowControls: {
+    minimise: vi.fn(),
+    toggleMaximise: vi.fn(),
+    close: vi.fn(),
+    ready: vi.fn(() => Promise.resolve()),
+  },
 }));
 
 const auth = vi.mocked(AuthService);

@@ -106,6 +106,8 @@ function WindowFace({
 
 /** Tells the shell, once mounted, that the window shows what it is for. */
 function ShowsReady() {
-  useEffect(() => windowControls.ready(), []);
+  useEffect(() => {
+    windowControls.ready();
+  }, []);
   return null;
 }
