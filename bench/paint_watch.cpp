@@ -4,7 +4,8 @@
 // TITLE: prints "pid <pid>" at once, "mapped <ms>" when that window is first
 // mapped (shaped or not) and "painted <ms>" when it is
 // first on the screen (mapped and not shaped to nothing) showing a drawn
-// page (more than 16 colours; a blank window shows one or two), counted from
+// page (more than 16 colours, a blank window shows one or two, and light
+// text: a background alone may have many), counted from
 // just before the start. Then waits for COMMAND, passing SIGTERM and SIGINT
 // on, and exits with its status.
 
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr std::size_t drawnColours = 16;
+constexpr unsigned long lightLevel = 0xd0;
 pid_t child = 0;
 
 int ignoreErrors(Display*, XErrorEvent*) {
@@ -50,6 +52,13 @@ bool onScreen(Display* display, Window window) {
   return count > 0;
 }
 
+// Light pixels: text on the dark pages of both programs. A page's background
+// alone (a gradient has more than enough colours) does not count as drawn.
+bool light(unsigned long pixel) {
+  return ((pixel >> 16) & 0xff) >= lightLevel && ((pixel >> 8) & 0xff) >= lightLevel &&
+         (pixel & 0xff) >= lightLevel;
+}
+
 bool drawn(Display* display, Window window) {
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
@@ -57,14 +66,17 @@ bool drawn(Display* display, Window window) {
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   std::vector<unsigned long> seen;
-  for (int y = 0; y < image->height && seen.size() <= drawnColours; ++y) {
-    for (int x = 0; x < image->width && seen.size() <= drawnColours; ++x) {
+  bool text = false;
+  for (int y = 0; y < image->height && !(text && seen.size() > drawnColours); ++y) {
+    for (int x = 0; x < image->width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y) & 0xffffff;
-      if (std::find(seen.begin(), seen.end(), pixel) == seen.end()) seen.push_back(pixel);
+      text = text || light(pixel);
+      if (seen.size() <= drawnColours && std::find(seen.begin(), seen.end(), pixel) == seen.end())
+        seen.push_back(pixel);
     }
   }
   XDestroyImage(image);
-  return seen.size() > drawnColours;
+  return text && seen.size() > drawnColours;
 }
 
 enum class Sight { none, mapped, painted };
