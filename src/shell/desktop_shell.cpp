@@ -108,8 +108,11 @@ void DesktopShell::loadHiddenPagesSoon() {
       [](gpointer self) -> gboolean {
         auto* shell = static_cast<DesktopShell*>(self);
         shell->hiddenPagesSource_ = 0;
-        // Once only: a page unloaded by a close later stays unloaded.
-        for (const auto& window : shell->windows_) window->loadPageIfNone();
+        // Once only: a page unloaded later stays unloaded, and so does the
+        // sign-in window's, which a session drops.
+        for (const auto& window : shell->windows_) {
+          if (!window->spec().visibleAtStart) window->loadPageIfNone();
+        }
         return G_SOURCE_REMOVE;
       },
       this);

@@ -239,7 +239,8 @@ TEST(DesktopWindow, PagesSeeGermanAsTheirLanguage) {
 // Until a session is there the hidden windows have nothing to show: while
 // only the sign-in window is on the screen they have no page. A window
 // hidden at start gets its page when it is shown, and once it is on the
-// screen the other one gets its page too.
+// screen the other one gets its page too, but not the sign-in window, whose
+// page the session dropped.
 TEST(DesktopWindow, HiddenWindowsLoadTheirPagesOnlyOnceOneOfThemIsOnTheScreen) {
   bridge::Registry registry;
   auto created = DesktopShell::create(registry, ShellOptions{testing::fixtureAssets(), {}});
@@ -253,6 +254,9 @@ TEST(DesktopWindow, HiddenWindowsLoadTheirPagesOnlyOnceOneOfThemIsOnTheScreen) {
   EXPECT_EQ(webkit_web_view_get_uri(overview), nullptr);
   EXPECT_EQ(webkit_web_view_get_uri(friends.webView()), nullptr);
 
+  DesktopWindow& auth = shell.window("auth");
+  auth.Hide();
+  auth.Unload();
   friends.Show();
   EXPECT_STREQ(webkit_web_view_get_uri(friends.webView()), "tavonix://app/?window=friends");
   EXPECT_EQ(webkit_web_view_get_uri(overview), nullptr);
@@ -261,6 +265,7 @@ TEST(DesktopWindow, HiddenWindowsLoadTheirPagesOnlyOnceOneOfThemIsOnTheScreen) {
   EXPECT_STREQ(webkit_web_view_get_uri(overview), "tavonix://app/?window=main");
   EXPECT_TRUE(waitForPage(overview));
   EXPECT_FALSE(shell.window("overview").IsVisible());
+  EXPECT_STREQ(webkit_web_view_get_uri(auth.webView()), "about:blank");
 }
 
 }  // namespace
