@@ -658,6 +658,17 @@ async function runKind(cases: Case[], kind: FaultKind): Promise<void> {
     cases.map(async ({ section, main }) => {
       await section.retry(main);
       await section.loaded(main);
+      // The retry's calls end before the next fault goes in, so that none of
+      // them takes it in place of the trigger's (a section may show its data
+      // while it still loads).
+      await until(
+        `${section.name} after its retry: busy elements and spinners`,
+        async () =>
+          (await busyElements(main)) +
+          (await section.scope(main).locator(".spinner").count()),
+        0,
+        15_000,
+      );
       await section.leave?.(main);
     }),
   );
