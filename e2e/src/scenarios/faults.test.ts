@@ -585,8 +585,12 @@ const sections: Section[] = [
 // Three sections side by side, each in a main window of its own: Chromium
 // opens at most six connections to the devhost, each window's event stream
 // keeps one, and each call held past its deadline another until it ends.
+// A section whose trigger reloads its window (home, notifications) comes
+// after the server sections of its batch: the reloaded page's first realtime
+// snapshot makes every server list read again, and such a read could take
+// the one-call fault meant for a later section's trigger.
 const batches: string[][] = [
-  ["home", "servers list", "community"],
+  ["servers list", "community", "home"],
   ["server detail", "friends", "operations"],
   ["server logs tab", "notifications", "rent"],
   ["wallet", "account", "server files tab"],
