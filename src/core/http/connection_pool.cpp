@@ -10,14 +10,13 @@ constexpr std::size_t maxIdle = 8;
 
 }  // namespace
 
-ConnectionPool::ConnectionPool() = default;
-
-ConnectionPool::Multi ConnectionPool::acquire() {
-  // curl_global_init is not thread-safe in every libcurl; run it exactly
-  // once, at the first exchange rather than at start: it sets up the TLS
-  // library, which the sign-in window has no use for.
+ConnectionPool::ConnectionPool() {
+  // curl_global_init is not thread-safe in every libcurl; run it exactly once.
   static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
   static_cast<void>(initialised);
+}
+
+ConnectionPool::Multi ConnectionPool::acquire() {
   {
     std::lock_guard lock(mu_);
     if (!idle_.empty()) {

@@ -227,9 +227,9 @@ Result<ResponseHead> HttpClient::stream(const Context& ctx, const Request& reque
   if (auto ended = ctx.err()) return failWrapped(what, *ended);
   const auto failure = [&](const char* reason) { return fail(what + ": " + reason); };
 
-  auto multi = pool_->acquire();  // first: it sets libcurl up
   std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
   auto headers = headerList(request.headers);
+  auto multi = pool_->acquire();
   if (!easy || !headers || !multi) return failure(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
 
   Transfer transfer{onBody, onHead, options_.followRedirects, {}};
