@@ -9,11 +9,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "services/auth_callback.hpp"
 
@@ -37,18 +39,24 @@ const services::CallbackListener& listener() {
 int connectTo(const std::string& redirectURI) {
   const auto portAt = redirectURI.rfind(':') + 1;
   const int port = std::stoi(redirectURI.substr(portAt, redirectURI.find('/', portAt) - portAt));
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd < 0) std::abort();
-  // Closed with a reset, so that thousands of exchanges a second leave no
-  // TIME_WAIT behind to use up the local ports (connect would then fail).
-  const linger reset{.l_onoff = 1, .l_linger = 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) std::abort();
-  return fd;
+  // A connection the machine cannot make for a moment (its local ports are
+  // shared with whatever else runs) is tried again; the listener is always up.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) std::abort();
+    // Closed with a reset, so that thousands of exchanges a second leave no
+    // TIME_WAIT behind to use up the local ports (connect would then fail).
+    const linger reset{.l_onoff = 1, .l_linger = 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+    ::close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::abort();
 }
 
 // Sends the request, ends the sending side (so the server never waits for
