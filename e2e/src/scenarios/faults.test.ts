@@ -5,7 +5,7 @@ import { expectAccessible } from "../harness/axe";
 import { onStage, type Stage } from "../harness/browser";
 import { artifactsDir } from "../harness/paths";
 import { clientVersion, control, Simulator } from "../harness/simulator";
-import { until, untilText, visible } from "../harness/wait";
+import { sleep, until, untilText, visible } from "../harness/wait";
 import {
   busyElements,
   clearFaults,
@@ -60,6 +60,12 @@ interface Section {
   route: Route;
   /** Background loops read the route too, so the fault stays until cleared. */
   unlimited?: boolean;
+  /**
+   * Whether the trigger's own call is still running. Given where a quiet
+   * background read of the route may take a one-call delay before the
+   * trigger's call does; the section rightly shows nothing for that read.
+   */
+  triggerRunning?(main: Page): Promise<boolean>;
   /** The section's own part of the window, where no spinner may be left. */
   scope(main: Page): Locator;
   /** Brings the window to where the trigger makes the broken call. */
@@ -155,6 +161,9 @@ const sections: Section[] = [
         .locator(".servers-head")
         .getByRole("button", { name: "Aktualisieren", exact: true })
         .click(),
+    // Each realtime snapshot reads the list again, quietly.
+    triggerRunning: async (main) =>
+      (await main.locator('.servers-head [aria-busy="true"]').count()) > 0,
     message: (main) => main.locator(".servers-error span"),
     expected: serverText,
     retry: (main) =>
@@ -643,12 +652,23 @@ async function runKind(cases: Case[], kind: FaultKind): Promise<void> {
     // connection once more, and background reads must not use them up); a
     // delay hits one call only, so that held calls do not pile up.
     const unlimited = section.unlimited || kind !== "delay";
-    const id = await injectFault(
-      unlimited ? section.route : { ...section.route, times: 1 },
-      kind,
-    );
-    await section.trigger(main);
-    if (!unlimited) await untilConsumed(id, `${section.name} with ${kind}`);
+    for (let attempt = 1; ; attempt++) {
+      const id = await injectFault(
+        unlimited ? section.route : { ...section.route, times: 1 },
+        kind,
+      );
+      await section.trigger(main);
+      if (unlimited) break;
+      await untilConsumed(id, `${section.name} with ${kind}`);
+      if (!section.triggerRunning) break;
+      // A call that was not held ends within moments on the local simulator.
+      await sleep(1500);
+      if (await section.triggerRunning(main)) break;
+      if (attempt === 3)
+        throw new Error(
+          `${section.name} with ${kind}: background reads took the fault ${attempt} times`,
+        );
+    }
   }
   await Promise.all(cases.map((one) => expectFailureShown(one, kind)));
   if (kind === "status")
