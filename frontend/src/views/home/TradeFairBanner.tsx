@@ -1,6 +1,12 @@
 import { useState } from 'react';
 import { tradeFairAddress } from './homeData';
 
+// The default window's drawn size for standard-density screens, twice that
+// for dense ones: decoded, the larger one holds 5.5 MiB as long as the home
+// shows. By density, not by the slot's width, so a page laid out in a hidden
+// window picks the same one.
+const bannerSources = '/assets/gamescom_2027-1200w.png 1x, /assets/gamescom_2027.png 2x';
+
 /** The trade-fair banner; a click opens the fair's page in the system browser. */
 export function TradeFairBanner({ onOpen }: { onOpen: () => Promise<void> }) {
   const [opening, setOpening] = useState(false);
@@ -27,7 +33,12 @@ export function TradeFairBanner({ onOpen }: { onOpen: () => Promise<void> }) {
         aria-busy={opening || undefined}
         onClick={open}
       >
-        <img src="/assets/gamescom_2027.png" alt="gamescom 2027" draggable={false} />
+        <img
+          src="/assets/gamescom_2027.png"
+          srcSet={bannerSources}
+          alt="gamescom 2027"
+          draggable={false}
+        />
         <span className="trade-fair-shine" aria-hidden="true" />
         <span className="trade-fair-cta">
           {opening ? 'Wird geöffnet …' : `${tradeFairAddress} ↗`}
