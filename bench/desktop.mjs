@@ -13,7 +13,8 @@
 // trying a change quickly; BENCH_CLIENT then may name another client binary).
 //
 // BENCH_REPS (default 5) starts of each program, alternating;
-// BENCH_SETTLE_SECONDS (default 8) before memory is read;
+// BENCH_SETTLE_SECONDS (default 8) before memory is read, then once a second
+// for BENCH_SAMPLE_SECONDS (default 10), of which the median counts;
 // BENCH_IDLE_SECONDS (default 120) of idle CPU measurement.
 import { execFile } from "node:child_process";
 import fs from "node:fs";
@@ -34,6 +35,7 @@ const [buildDir, resultsDir] = process.argv
 const signInOnly = process.argv[4] === "signin";
 const reps = Number(process.env.BENCH_REPS ?? 5);
 const settleMs = Number(process.env.BENCH_SETTLE_SECONDS ?? 8) * 1000;
+const sampleSeconds = Number(process.env.BENCH_SAMPLE_SECONDS ?? 10);
 const idleSeconds = Number(process.env.BENCH_IDLE_SECONDS ?? 120);
 const logDir = path.join(resultsDir, "logs");
 fs.mkdirSync(logDir, { recursive: true });
@@ -112,6 +114,20 @@ function treeMemory(root) {
   return { ...total, byProcess };
 }
 
+// The tree's memory at rest: the client's 10-second service cycles allocate
+// and its web process gives pages back in between, so one reading may land on
+// either; the sample with the median PSS over one cycle, after the settle.
+async function restingMemory(root) {
+  await sleep(settleMs);
+  const samples = [];
+  for (let second = 0; second < Math.max(1, sampleSeconds); ++second) {
+    if (second > 0) await sleep(1000);
+    samples.push(treeMemory(root));
+  }
+  samples.sort((a, b) => a.pss - b.pss);
+  return samples[Math.floor((samples.length - 1) / 2)];
+}
+
 class Started {
   constructor(group, pid) {
     this.group = group;
@@ -167,8 +183,7 @@ async function signInPhase(env) {
         env,
         `${name}-signin-${rep + 1}`,
       );
-      await sleep(settleMs);
-      const memory = treeMemory(started.pid);
+      const memory = await restingMemory(started.pid);
       await started.stop();
       if (rep < 0) continue;
       samples[name].push({ paintMs, ...memory });
@@ -223,8 +238,7 @@ async function signedInPhase(env, tray) {
       true,
       30_000,
     );
-    await sleep(settleMs);
-    const memory = treeMemory(started.pid);
+    const memory = await restingMemory(started.pid);
     console.log(
       `desktop: signed in, overview open: PSS ${memory.pss.toFixed(1)} MiB ` +
         `(${byProcessText(memory.byProcess)}), RSS ${memory.rss.toFixed(1)} MiB`,
