@@ -25,6 +25,7 @@ Dispatcher::Dispatcher(const Registry& registry, Options options)
       maxWorkers_(std::max(options.maxWorkers, restingWorkers_)),
       idleLinger_(options.idleLinger),
       maxQueued_(options.maxQueued),
+      spinAfterCall_(options.spinAfterCall),
       root_(Context::background().withCancel()) {
   std::lock_guard lock(mu_);
   for (std::size_t i = 0; i < restingWorkers_; ++i) spawnLocked();
@@ -55,6 +56,7 @@ void Dispatcher::dispatch(std::string client, std::string callID, MethodID metho
       call->reply = std::move(reply);
       pending_.emplace(call->key, call);
       queue_.push_back(call);
+      queued_.store(queue_.size(), std::memory_order_relaxed);
       for (const std::uint64_t id : exited_) {
         finished.push_back(std::move(workers_.at(id)));
         workers_.erase(id);
@@ -85,6 +87,7 @@ void Dispatcher::cancel(std::string_view client, std::string_view callID) {
       cancelRunning = call->cancel;
     } else {
       std::erase(queue_, call);
+      queued_.store(queue_.size(), std::memory_order_relaxed);
       pending_.erase(found);
       dropped = call;
     }
@@ -104,6 +107,7 @@ void Dispatcher::close() {
     if (closed_) return;
     closed_ = true;
     dropped.swap(queue_);
+    queued_.store(0, std::memory_order_relaxed);
     for (const auto& call : dropped) pending_.erase(call->key);
     for (const auto& [key, call] : pending_) call->cancelled = true;
     // No worker is started once closed, so this is every one there will be.
@@ -124,11 +128,19 @@ void Dispatcher::spawnLocked() {
 
 void Dispatcher::work(std::uint64_t id) {
   const auto ready = [this] { return closed_ || !queue_.empty(); };
+  bool answered = false;
   for (;;) {
     std::shared_ptr<Call> call;
     {
       std::unique_lock lock(mu_);
       ++idle_;
+      if (answered && !ready() && spinAfterCall_.count() > 0) {
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + spinAfterCall_;
+        while (queued_.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until)
+          std::this_thread::yield();
+        lock.lock();
+      }
       if (live_ > restingWorkers_) {
         wake_.wait_for(lock, idleLinger_, ready);
       } else {
@@ -143,6 +155,7 @@ void Dispatcher::work(std::uint64_t id) {
       }
       call = std::move(queue_.front());
       queue_.pop_front();
+      queued_.store(queue_.size(), std::memory_order_relaxed);
       call->running = true;
     }
     Reply reply = registry_.call(call->ctx, call->method, call->args);
@@ -154,6 +167,7 @@ void Dispatcher::work(std::uint64_t id) {
     }
     call->cancel();
     call->reply(cancelled ? std::unexpected(std::string(cancelledText)) : std::move(reply));
+    answered = true;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -43,6 +44,11 @@ class Dispatcher {
     std::chrono::milliseconds idleLinger{10'000};
     // Calls waiting for a worker; a call beyond this is refused at once.
     std::size_t maxQueued = 256;
+    // How long a worker that has just answered looks for the next call before
+    // it sleeps: a page that awaits one call after another sends the next
+    // within a fraction of a millisecond, and waking a sleeping thread costs
+    // a good part of that, most of all on virtual machines.
+    std::chrono::microseconds spinAfterCall{250};
   };
 
   // The registry must outlive the dispatcher.
@@ -79,12 +85,15 @@ class Dispatcher {
   const std::size_t maxWorkers_;
   const std::chrono::milliseconds idleLinger_;
   const std::size_t maxQueued_;
+  const std::chrono::microseconds spinAfterCall_;
   // Every call's context is a child of this one; close() cancels it.
   std::pair<Context, Context::CancelFunc> root_;
   std::mutex mu_;
   std::condition_variable wake_;
   bool closed_ = false;
   std::deque<std::shared_ptr<Call>> queue_;
+  // queue_.size(), for a spinning worker to read without the lock.
+  std::atomic<std::size_t> queued_ = 0;
   std::map<Key, std::shared_ptr<Call>> pending_;  // queued and running
   std::map<std::uint64_t, std::jthread> workers_;
   std::uint64_t nextWorker_ = 0;
