@@ -61,9 +61,9 @@ interface Section {
   /** Background loops read the route too, so the fault stays until cleared. */
   unlimited?: boolean;
   /**
-   * Whether the trigger's own call is still running. Given where a quiet
-   * background read of the route may take a one-call delay before the
-   * trigger's call does; the section rightly shows nothing for that read.
+   * Whether the trigger's own call is still running. Only for a section whose
+   * route a quiet background read also takes: such a read may use up a
+   * one-call delay before the trigger's call, and rightly shows nothing.
    */
   triggerRunning?(main: Page): Promise<boolean>;
   /** The section's own part of the window, where no spinner may be left. */
