@@ -136,6 +136,11 @@ void DesktopShell::joinApplication(GtkApplication* app) {
   g_object_unref(quit);
   // The client keeps running with every window hidden, until it quits.
   g_application_hold(G_APPLICATION(app));
+  // The window shown at start is realised now, while its page loads, so that
+  // showing it once the page is ready only maps it.
+  for (const auto& window : windows_) {
+    if (window->spec().visibleAtStart) gtk_widget_realize(GTK_WIDGET(window->gtkWindow()));
+  }
 }
 
 void DesktopShell::leaveApplication() {
