@@ -2,7 +2,6 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import App from './frame/App';
 import { preloadFace } from './frame/faces';
-import { SessionGate } from './frame/sessionGate';
 import { readWindowMode } from './frame/windowMode';
 import './styles/font.css';
 import './styles/app.css';
@@ -13,17 +12,13 @@ import './styles/app.css';
 const fontWaitMs = 300;
 
 void preloadFace(readWindowMode());
-// The session is restored from the moment the script runs, while the page
-// waits for its font and renders its first screen.
-const gate = new SessionGate();
-gate.start();
 
 function render() {
   const root = document.getElementById('root');
   if (!root) return;
   createRoot(root).render(
     <StrictMode>
-      <App gate={gate} />
+      <App />
     </StrictMode>,
   );
 }

@@ -9,7 +9,6 @@ import { onEvent, windowControls } from '../bridge/runtime';
 import { loadClientSettings, readClientSettings } from '../bridge/settings';
 import App from './App';
 import { preloadFace } from './faces';
-import { SessionGate } from './sessionGate';
 
 vi.mock('../bridge/generated/AuthService', () => ({
   Restore: vi.fn(),
@@ -211,27 +210,6 @@ describe('App', () => {
       expect(windowControls.ready).toHaveBeenCalledTimes(1);
     } finally {
       vi.useRealTimers();
-    }
-  });
-
-  it('renders a gate the page started in the state it reached, restoring only once', async () => {
-    openAt('?window=auth');
-    auth.Restore.mockResolvedValue({ authenticated: false, profile: null } as never);
-    const gate = new SessionGate();
-    const stop = gate.start();
-    try {
-      await vi.waitFor(() => expect(gate.getState().kind).toBe('loggedOut'));
-      render(<App gate={gate} />);
-      expect(screen.getByTestId('login-screen')).toBeInTheDocument();
-      expect(screen.queryByTestId('boot-screen')).toBeNull();
-      expect(windowControls.ready).toHaveBeenCalledTimes(1);
-      cleanup();
-      expect(auth.Restore).toHaveBeenCalledTimes(1);
-      // The page's gate outlives the component: it still restores on focus.
-      window.dispatchEvent(new Event('focus'));
-      expect(auth.Restore).toHaveBeenCalledTimes(2);
-    } finally {
-      stop();
     }
   });
 

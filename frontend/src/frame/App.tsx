@@ -16,9 +16,9 @@ import { readWindowMode, type WindowMode } from './windowMode';
 // restore goes straight to its window, a slow one shows that Tavonix starts.
 const bootScreenShownAfterMs = 1000;
 
-export default function App({ gate: startedGate }: { gate?: SessionGate }) {
+export default function App() {
   const [mode] = useState(readWindowMode);
-  const { gate, state } = useSessionGate(startedGate);
+  const { gate, state } = useSessionGate();
   const booting = state.kind === 'booting';
 
   // The shell keeps a window it was asked to show hidden until its page says
