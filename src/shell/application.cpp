@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "shell/script_engine.hpp"
 #include "tavonix/build_config.hpp"
 
 // Written by glib-compile-resources and compiled as C++ (see CMakeLists.txt).
@@ -14,6 +15,8 @@ namespace tavonix::shell {
 Status openDisplay() {
   static std::once_flag once;
   std::call_once(once, [] {
+    // Before GTK starts threads, and before the first web process.
+    tuneScriptEngine();
     g_set_prgname("tavonix");
     g_set_application_name("Tavonix");
     tavonix_web_register_resource();

@@ -6,9 +6,10 @@
 
 namespace tavonix::shell {
 
-// Names the process, opens the display and gives the windows the
-// application's class; once per process, later calls only tell whether the
-// display is open. Every start that may show a window does this first.
+// Names the process, tunes the web processes' script engine, opens the
+// display and gives the windows the application's class; once per process,
+// later calls only tell whether the display is open. Every start that may
+// show a window does this first.
 Status openDisplay();
 
 // The client as the desktop knows it: a GtkApplication under a fixed
