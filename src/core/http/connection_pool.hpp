@@ -1,33 +1,33 @@
 #pragma once
 
-#include <curl/curl.h>
+#include <libsoup/soup.h>
 
-#include <memory>
+#include <map>
 #include <mutex>
-#include <vector>
+#include <string>
+
+#include "core/error.hpp"
 
 namespace tavonix::http {
 
-// Keeps finished connections for the next exchange. Each idle multi handle
-// holds the connections of the exchanges it ran; an exchange borrows one for
-// its whole run, so no curl handle is ever used by two threads at once (curl's
-// shared connection cache is not safe across threads).
+// Keeps finished connections for the next exchange: one libsoup session per
+// trusted CA bundle, each keeping its idle connections. A session is set up
+// when it is created and then only sends, which libsoup allows from any
+// thread at once.
 class ConnectionPool {
  public:
-  ConnectionPool();
+  ConnectionPool() = default;
+  ~ConnectionPool();
+  ConnectionPool(const ConnectionPool&) = delete;
+  ConnectionPool& operator=(const ConnectionPool&) = delete;
 
-  struct MultiCleanup {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-  };
-  using Multi = std::unique_ptr<CURLM, MultiCleanup>;
-
-  // An idle multi handle, or a new one; nullptr when curl is out of memory.
-  Multi acquire();
-  void release(Multi multi);
+  // The session trusting caFile (empty for the system's CAs), created on
+  // first use; it lives as long as the pool. Fails when caFile is unusable.
+  Result<SoupSession*> session(const std::string& caFile);
 
  private:
   std::mutex mu_;
-  std::vector<Multi> idle_;
+  std::map<std::string, SoupSession*> sessions_;
 };
 
 }  // namespace tavonix::http
