@@ -9,6 +9,19 @@ namespace {
 constexpr int maxConnections = 256;
 constexpr int maxConnectionsPerHost = 64;
 
+// GIO loads its TLS and proxy modules, and libproxy reads its configuration,
+// on first use: a few milliseconds, far more under a sanitizer. Done once,
+// before the first exchange starts the clock of its limits.
+void loadNetworkModules() {
+  static const bool loaded = [] {
+    g_tls_backend_get_default();
+    g_strfreev(
+        g_proxy_resolver_lookup(g_proxy_resolver_get_default(), "http://127.0.0.1/", nullptr, nullptr));
+    return true;
+  }();
+  static_cast<void>(loaded);
+}
+
 SoupSession* newSession(GTlsDatabase* trusted) {
   // Limits are the exchange's own, so sockets get no timeout of their own.
   SoupSession* session =
@@ -31,6 +44,7 @@ ConnectionPool::~ConnectionPool() {
 Result<SoupSession*> ConnectionPool::session(const std::string& caFile) {
   std::lock_guard lock(mu_);
   if (const auto found = sessions_.find(caFile); found != sessions_.end()) return found->second;
+  loadNetworkModules();
   GTlsDatabase* trusted = nullptr;
   if (!caFile.empty()) {
     // Not kept when it fails: the bundle may be there on the next try.
