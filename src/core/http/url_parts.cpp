@@ -79,8 +79,9 @@ std::optional<URLParts> parseURL(const std::string& url, bool anyScheme) {
   if (parts.host.find(':') != std::string::npos) parts.host = "[" + parts.host + "]";
   parts.userInfo = g_uri_get_userinfo(uri.get()) != nullptr;
   if (const int port = g_uri_get_port(uri.get()); port >= 0) parts.port = std::to_string(port);
-  parts.path = g_uri_get_path(uri.get());
-  if (parts.path.empty()) parts.path = "/";
+  // One assignment: GCC 12 takes a second one for an overlapping copy.
+  const char* path = g_uri_get_path(uri.get());
+  parts.path = *path != '\0' ? path : "/";
   parts.unescapedPath = unescaped(parts.path);
   parts.query = g_uri_get_query(uri.get()) != nullptr;
   parts.fragment = g_uri_get_fragment(uri.get()) != nullptr;
