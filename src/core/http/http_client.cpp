@@ -105,9 +105,9 @@ class Watchdog {
  public:
   Watchdog(const Context& ctx, const Options& options, GCancellable* cancellable)
       : options_(options), cancellable_(cancellable), started_(Clock::now()) {
-    auto [watch, stop] = ctx.withCancel();
+    auto [watched, stop] = ctx.withCancel();
     stop_ = std::move(stop);
-    thread_ = std::thread([this, watch = std::move(watch)] { run(watch); });
+    thread_ = std::thread([this, watch = std::move(watched)] { run(watch); });
   }
   ~Watchdog() { finish(); }
   Watchdog(const Watchdog&) = delete;
