@@ -207,28 +207,34 @@ struct CallbackListener::State {
     deliver(fail("SSO_CODE_MISSING"));
   }
 
-  // A connection gets the read-header limit for each request it starts, an
-  // idle kept-alive one too; past it the connection is shut, which libsoup
-  // sees as its end.
-  static void requestStarted(SoupServer*, SoupServerMessage* message, gpointer self) {
-    auto* state = static_cast<State*>(self);
-    // Until a request line says otherwise; libsoup would answer one it
-    // cannot read in HTTP/1.0.
-    soup_server_message_set_http_version(message, SOUP_HTTP_1_1);
-    GSource* timer = g_timeout_source_new(static_cast<guint>(state->limits.readHeader.count()));
+  // Each connection has until the limit to bring a request's head: from its
+  // start and again after each answer while it stays open. Past it the
+  // connection is shut, which libsoup sees as its end.
+  void limitHead(SoupServerMessage* message) const {
+    GSocket* socket = soup_server_message_get_socket(message);
+    if (socket == nullptr) return;
+    GSource* timer = g_timeout_source_new(static_cast<guint>(limits.readHeader.count()));
     g_source_set_callback(
         timer,
         [](gpointer data) -> gboolean {
-          if (GSocket* socket = soup_server_message_get_socket(static_cast<SoupServerMessage*>(data)))
-            g_socket_shutdown(socket, TRUE, TRUE, nullptr);
+          g_socket_shutdown(static_cast<GSocket*>(data), TRUE, TRUE, nullptr);
           return G_SOURCE_REMOVE;
         },
-        message, nullptr);
-    g_source_attach(timer, state->context);
-    // Dropped with the message, so the timer never outlives it.
-    g_object_set_data_full(G_OBJECT(message), headerTimerKey, timer, dropTimer);
+        socket, nullptr);
+    g_source_attach(timer, context);
+    // Kept with the socket, so the timer never outlives it; a new one
+    // replaces the one before.
+    g_object_set_data_full(G_OBJECT(socket), headerTimerKey, timer, dropTimer);
+  }
+
+  static void requestStarted(SoupServer*, SoupServerMessage* message, gpointer self) {
+    // Until a request line says otherwise; libsoup would answer one it
+    // cannot read in HTTP/1.0.
+    soup_server_message_set_http_version(message, SOUP_HTTP_1_1);
+    static_cast<State*>(self)->limitHead(message);
     g_signal_connect(message, "got-headers", G_CALLBACK(+[](SoupServerMessage* read, gpointer) {
-                       g_object_set_data(G_OBJECT(read), headerTimerKey, nullptr);
+                       if (GSocket* socket = soup_server_message_get_socket(read))
+                         g_object_set_data(G_OBJECT(socket), headerTimerKey, nullptr);
                      }),
                      nullptr);
   }
@@ -241,6 +247,7 @@ struct CallbackListener::State {
   // Also for requests that ended before they were read; only read ones count.
   static void requestDone(SoupServer*, SoupServerMessage* message, gpointer self) {
     auto* state = static_cast<State*>(self);
+    state->limitHead(message);
     if (g_object_steal_data(G_OBJECT(message), answeringKey) == nullptr) return;
     --state->answering;
     if (state->stopping && state->answering == 0) g_main_loop_quit(state->loop);

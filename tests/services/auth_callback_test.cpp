@@ -118,16 +118,29 @@ TEST(CallbackListenerTest, ReadsTheFirstValueOfEachParameterDecoded) {
 }
 
 TEST(CallbackListenerTest, ClosesAConnectionWhoseHeadDoesNotArriveInTime) {
-  const auto listener = openListener({.readHeader = std::chrono::milliseconds(50)});
-  const int fd = connectTo(*listener);
-  const std::string partial = "GET /callback?state=st4te&code=c HTTP/1.1\r\nHost: 127";
-  ::send(fd, partial.data(), partial.size(), MSG_NOSIGNAL);
-  EXPECT_FALSE(readToEnd(fd).starts_with("HTTP/1.1 200 "));
-  EXPECT_FALSE(resultNow(*listener));
-  // The listener itself still serves.
-  roundTrip(*listener,
-            "GET /callback?state=st4te&code=c HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-  EXPECT_EQ(resultNow(*listener), "c");
+  struct Case {
+    std::string name;
+    std::string sent;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"nothing sent", "", false},
+      {"head cut short", "GET /callback?state=st4te&code=c HTTP/1.1\r\nHost: 127", false},
+      {"idle after an answer", "GET /callback?state=st4te&code=c HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto listener = openListener({.readHeader = std::chrono::milliseconds(50)});
+    const int fd = connectTo(*listener);
+    ::send(fd, c.sent.data(), c.sent.size(), MSG_NOSIGNAL);
+    // Returns once the listener closes the connection.
+    EXPECT_EQ(readToEnd(fd).starts_with("HTTP/1.1 200 "), c.answered);
+    EXPECT_EQ(resultNow(*listener).has_value(), c.answered);
+    // The listener itself still serves.
+    roundTrip(*listener,
+              "GET /callback?state=st4te&code=c HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(resultNow(*listener), "c");
+  }
 }
 
 TEST(CallbackListenerTest, ClosingEndsIdleConnections) {
