@@ -9,14 +9,13 @@ namespace {
 constexpr int maxConnections = 256;
 constexpr int maxConnectionsPerHost = 64;
 
-// GIO loads its TLS and proxy modules, and libproxy reads its configuration,
-// on first use: a few milliseconds, far more under a sanitizer. Done once,
-// before the first exchange starts the clock of its limits.
+// GIO loads its TLS and proxy modules on first use: a few milliseconds, far
+// more under a sanitizer. Done once, before the first exchange starts the
+// clock of its limits.
 void loadNetworkModules() {
   static const bool loaded = [] {
     g_tls_backend_get_default();
-    g_strfreev(
-        g_proxy_resolver_lookup(g_proxy_resolver_get_default(), "http://127.0.0.1/", nullptr, nullptr));
+    g_proxy_resolver_get_default();
     return true;
   }();
   static_cast<void>(loaded);
