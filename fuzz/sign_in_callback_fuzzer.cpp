@@ -95,9 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A request line broken by the query's own blanks or line ends may get an
   // error status from the HTTP server, or no answer at all.
   if (answer.empty()) return 0;
-  // A request the HTTP server rejects after reading an HTTP/1.0 request line
-  // is answered in 1.0, as HTTP allows; every result page is in 1.1.
-  if (!answer.starts_with("HTTP/1.1 ") && !answer.starts_with("HTTP/1.0 ")) __builtin_trap();
+  if (!answer.starts_with("HTTP/1.1 ")) __builtin_trap();
   const auto card = answer.find("<main class=\"card\">");
   if (card == std::string::npos) return 0;
 

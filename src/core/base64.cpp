@@ -1,5 +1,7 @@
 #include "core/base64.hpp"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -26,26 +28,11 @@ Error illegalAt(std::size_t offset) {
 }  // namespace
 
 std::string encodeBase64(std::string_view bytes) {
-  std::string out;
-  out.reserve(4 * ((bytes.size() + 2) / 3));
-  const auto at = [&](std::size_t i) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
-  };
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const std::uint32_t group = (at(i) << 16) | (at(i + 1) << 8) | at(i + 2);
-    out += alphabet[group >> 18];
-    out += alphabet[(group >> 12) & 0x3f];
-    out += alphabet[(group >> 6) & 0x3f];
-    out += alphabet[group & 0x3f];
-  }
-  if (const std::size_t rest = bytes.size() - i; rest > 0) {
-    const std::uint32_t group = (at(i) << 16) | (rest == 2 ? at(i + 1) << 8 : 0);
-    out += alphabet[group >> 18];
-    out += alphabet[(group >> 12) & 0x3f];
-    out += rest == 2 ? alphabet[(group >> 6) & 0x3f] : '=';
-    out += '=';
-  }
+  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+  const int written =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                      reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+  out.resize(static_cast<std::size_t>(written));
   return out;
 }
 

@@ -1,15 +1,24 @@
 #include "core/sha256.hpp"
 
-#include <nettle/sha2.h>
+#include <openssl/evp.h>
 
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace tavonix {
 namespace {
 
-std::unique_ptr<::sha256_ctx> newContext() {
-  auto ctx = std::make_unique<::sha256_ctx>();
-  sha256_init(ctx.get());
+// SHA-256 cannot fail once the context exists; a failure here means the
+// OpenSSL installation is broken, which no caller could handle.
+void check(int ok) {
+  if (ok != 1) std::abort();
+}
+
+EVP_MD_CTX* newContext() {
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  if (ctx == nullptr) throw std::bad_alloc();
+  check(EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr));
   return ctx;
 }
 
@@ -17,11 +26,19 @@ std::unique_ptr<::sha256_ctx> newContext() {
 
 Sha256::Sha256() : ctx_(newContext()) {}
 
-Sha256::~Sha256() = default;
+Sha256::~Sha256() {
+  EVP_MD_CTX_free(ctx_);
+}
 
-Sha256::Sha256(Sha256&& other) noexcept = default;
+Sha256::Sha256(Sha256&& other) noexcept : ctx_(std::exchange(other.ctx_, nullptr)) {}
 
-Sha256& Sha256::operator=(Sha256&& other) noexcept = default;
+Sha256& Sha256::operator=(Sha256&& other) noexcept {
+  if (this != &other) {
+    EVP_MD_CTX_free(ctx_);
+    ctx_ = std::exchange(other.ctx_, nullptr);
+  }
+  return *this;
+}
 
 Sha256& Sha256::update(std::string_view data) {
   return update(data.data(), data.size());
@@ -29,20 +46,19 @@ Sha256& Sha256::update(std::string_view data) {
 
 Sha256& Sha256::update(const void* data, std::size_t size) {
   if (ctx_ == nullptr) ctx_ = newContext();  // a moved-from object starts over
-  if (size > 0) sha256_update(ctx_.get(), size, static_cast<const std::uint8_t*>(data));
+  if (size > 0) check(EVP_DigestUpdate(ctx_, data, size));
   return *this;
 }
 
 Sha256Digest Sha256::digest() const {
   Sha256Digest out{};
-  // nettle's digest resets its context, so it works on a copy.
-  ::sha256_ctx copy{};
-  if (ctx_ != nullptr) {
-    copy = *ctx_;
-  } else {
-    sha256_init(&copy);
-  }
-  sha256_digest(&copy, out.size(), out.data());
+  EVP_MD_CTX* copy = ctx_ != nullptr ? EVP_MD_CTX_new() : newContext();
+  if (copy == nullptr) throw std::bad_alloc();
+  if (ctx_ != nullptr) check(EVP_MD_CTX_copy_ex(copy, ctx_));
+  unsigned int length = 0;
+  check(EVP_DigestFinal_ex(copy, out.data(), &length));
+  EVP_MD_CTX_free(copy);
+  if (length != out.size()) std::abort();
   return out;
 }
 
@@ -55,15 +71,14 @@ void Sha256::reset() {
     ctx_ = newContext();
     return;
   }
-  sha256_init(ctx_.get());
+  check(EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr));
 }
 
 Sha256Digest sha256(std::string_view data) {
   Sha256Digest out{};
-  ::sha256_ctx ctx{};
-  sha256_init(&ctx);
-  sha256_update(&ctx, data.size(), reinterpret_cast<const std::uint8_t*>(data.data()));
-  sha256_digest(&ctx, out.size(), out.data());
+  unsigned int length = 0;
+  check(EVP_Digest(data.data(), data.size(), out.data(), &length, EVP_sha256(), nullptr));
+  if (length != out.size()) std::abort();
   return out;
 }
 

@@ -3,19 +3,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
-// nettle's state, kept out of this header (its macros would come along).
-struct sha256_ctx;
+// OpenSSL's EVP_MD_CTX, kept out of this header.
+struct evp_md_ctx_st;
 
 namespace tavonix {
 
 // The 32 bytes of a SHA-256 digest.
 using Sha256Digest = std::array<std::uint8_t, 32>;
 
-// Streaming SHA-256 (nettle). digest() and hexDigest() do not end the
+// Streaming SHA-256 (OpenSSL EVP). digest() and hexDigest() do not end the
 // computation: more data may follow and a later call covers all of it. Not safe for concurrent use of one
 // object.
 class Sha256 {
@@ -39,7 +38,7 @@ class Sha256 {
   void reset();
 
  private:
-  std::unique_ptr<::sha256_ctx> ctx_;
+  ::evp_md_ctx_st* ctx_;
 };
 
 // One-shot forms.

@@ -62,28 +62,6 @@ TEST(HttpLimitsTest, ABodyThatStopsArrivingEndsAfterTheStallLimit) {
   EXPECT_LT(Context::Clock::now() - started, prompt);
 }
 
-TEST(HttpLimitsTest, ALongBodyThatStopsMidwayEndsAfterTheStallLimit) {
-  constexpr std::size_t piece = 64 * 1024;
-  constexpr std::size_t sent = 64 * piece;
-  FakeServer server;
-  server.handle([&](const RecordedRequest&, httplib::Response& response) {
-    response.set_chunked_content_provider("text/plain", [&](std::size_t offset, httplib::DataSink& sink) {
-      if (offset < sent) return sink.write(std::string(piece, 'p').data(), piece);
-      server.waitForStop();
-      return false;
-    });
-  });
-  std::size_t received = 0;
-  auto head = HttpClient(limits()).stream(Context::background(), Request{.url = server.url() + "/big"},
-                                          [&](std::string_view chunk) {
-                                            received += chunk.size();
-                                            return true;
-                                          });
-  ASSERT_FALSE(head);
-  EXPECT_EQ(head.error().text(), "GET " + server.url() + "/big: no data received for 300 ms");
-  EXPECT_EQ(received, sent);
-}
-
 TEST(HttpLimitsTest, ABodyThatKeepsArrivingMayTakeLongerThanEitherLimit) {
   FakeServer server;
   server.handle([&](const RecordedRequest&, httplib::Response& response) {

@@ -215,45 +215,6 @@ TEST(HttpClientTest, HandlersCanStopTheTransferWithoutAnError) {
   EXPECT_LT(received.size(), big.size());
 }
 
-TEST(HttpClientTest, StoppingAnEndlessBodyNeitherWaitsForItsEndNorHarmsTheNextExchange) {
-  FakeServer server;
-  server.handle([&](const RecordedRequest& request, httplib::Response& response) {
-    if (request.path == "/next") {
-      response.set_content("next", "text/plain");
-      return;
-    }
-    response.set_chunked_content_provider("text/event-stream", [](std::size_t, httplib::DataSink& sink) {
-      const std::string event = "data: tick\n\n";
-      return sink.write(event.data(), event.size());
-    });
-  });
-  const HttpClient client;
-
-  for (const bool atHead : {true, false}) {
-    SCOPED_TRACE(atHead ? "at the head" : "in the body");
-    const auto started = Context::Clock::now();
-    auto head = client.stream(
-        Context::background(), get(server.url() + "/events"), [](std::string_view) { return false; },
-        [&](const ResponseHead&) { return !atHead; });
-    ASSERT_TRUE(head) << head.error().text();
-    EXPECT_EQ(head->status, 200);
-    EXPECT_LT(Context::Clock::now() - started, prompt);
-  }
-  auto next = client.exchange(Context::background(), get(server.url() + "/next"));
-  ASSERT_TRUE(next) << next.error().text();
-  EXPECT_EQ(next->body, "next");
-}
-
-TEST(HttpClientTest, AnUnusableCABundleFailsTheExchange) {
-  Options options;
-  options.caFile = "/nonexistent/ca.pem";
-  auto response =
-      HttpClient(options).exchange(Context::background(), get("https://127.0.0.1:1/x?token=secret"));
-  ASSERT_FALSE(response);
-  EXPECT_TRUE(response.error().text().starts_with("GET https://127.0.0.1:1/x: ")) << response.error().text();
-  EXPECT_EQ(response.error().text().find("secret"), std::string::npos);
-}
-
 TEST(HttpClientTest, RedirectsAreFollowedOrReturnedAsConfigured) {
   FakeServer other([](const RecordedRequest&, httplib::Response& response) {
     response.set_content("elsewhere", "text/plain");

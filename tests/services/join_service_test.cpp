@@ -71,7 +71,7 @@ TEST(ResolveJoinTest, FollowsTheJoinMethod) {
        "INVALID_LAUNCH_URI"},
       {R"({"join_supported":true,"join_method":"custom_uri","launch_uri":"file:///etc/passwd"})",
        "INVALID_LAUNCH_URI"},
-      // A scheme starts with a letter: this is no URI, whatever a lenient parser makes of it.
+      // A scheme starts with a letter: this is no URI, whatever curl makes of it.
       {R"({"join_supported":true,"join_method":"custom_uri","launch_uri":"203.0.j://_method"})",
        "INVALID_LAUNCH_URI"},
       {R"({"join_supported":true,"join_method":"custom_uri","launch_uri":"ts3server+x.y-z://h"})",

@@ -1,6 +1,6 @@
 #include "support/session_fakes.hpp"
 
-#include <glib.h>
+#include <curl/curl.h>
 #include <httplib.h>
 
 #include <memory>
@@ -14,8 +14,12 @@ std::optional<Error> asError(const std::optional<std::string>& text) {
   return Error::code(*text);
 }
 
-std::string text(const char* value) {
-  return value == nullptr ? std::string() : std::string(value);
+std::string urlPart(CURLU* handle, CURLUPart part) {
+  char* value = nullptr;
+  if (curl_url_get(handle, part, &value, 0) != CURLUE_OK) return {};
+  std::string out(value);
+  curl_free(value);
+  return out;
 }
 
 }  // namespace
@@ -120,26 +124,22 @@ std::optional<std::string> queryParameter(std::string_view url, std::string_view
     for (char& c : value) {
       if (c == '+') c = ' ';
     }
-    GBytes* decoded =
-        g_uri_unescape_bytes(value.c_str(), static_cast<gssize>(value.size()), nullptr, nullptr);
-    if (decoded == nullptr) return value;
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(decoded, &size));
-    std::string out = size == 0 ? std::string() : std::string(data, size);
-    g_bytes_unref(decoded);
+    int length = 0;
+    char* decoded = curl_easy_unescape(nullptr, value.c_str(), static_cast<int>(value.size()), &length);
+    std::string out(decoded, static_cast<std::size_t>(length));
+    curl_free(decoded);
     return out;
   }
   return std::nullopt;
 }
 
 Page browse(const std::string& url) {
-  const std::unique_ptr<GUri, decltype(&g_uri_unref)> uri(
-      g_uri_parse(url.c_str(), G_URI_FLAGS_ENCODED, nullptr), g_uri_unref);
-  if (!uri || g_uri_get_port(uri.get()) < 0) return {};
-  std::string target = text(g_uri_get_path(uri.get()));
-  if (target.empty()) target = "/";
-  if (const std::string query = text(g_uri_get_query(uri.get())); !query.empty()) target += "?" + query;
-  httplib::Client client(text(g_uri_get_host(uri.get())), g_uri_get_port(uri.get()));
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), curl_url_cleanup);
+  if (curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+  std::string target = urlPart(handle.get(), CURLUPART_PATH);
+  if (const std::string query = urlPart(handle.get(), CURLUPART_QUERY); !query.empty()) target += "?" + query;
+  httplib::Client client(urlPart(handle.get(), CURLUPART_HOST),
+                         std::stoi(urlPart(handle.get(), CURLUPART_PORT)));
   client.set_url_encode(false);
   client.set_connection_timeout(std::chrono::seconds(5));
   client.set_read_timeout(std::chrono::seconds(30));

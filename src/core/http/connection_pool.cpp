@@ -4,61 +4,33 @@ namespace tavonix::http {
 
 namespace {
 
-// Far above what the client runs at once: parallel requests and held-open
-// streams to one host never wait for each other.
-constexpr int maxConnections = 256;
-constexpr int maxConnectionsPerHost = 64;
-
-// GIO loads its TLS and proxy modules on first use: a few milliseconds, far
-// more under a sanitizer. Done once, before the first exchange starts the
-// clock of its limits.
-void loadNetworkModules() {
-  static const bool loaded = [] {
-    g_tls_backend_get_default();
-    g_proxy_resolver_get_default();
-    return true;
-  }();
-  static_cast<void>(loaded);
-}
-
-SoupSession* newSession(GTlsDatabase* trusted) {
-  // Limits are the exchange's own, so sockets get no timeout of their own.
-  SoupSession* session =
-      soup_session_new_with_options("max-conns", maxConnections, "max-conns-per-host", maxConnectionsPerHost,
-                                    "timeout", 0u, "idle-timeout", 60u, nullptr);
-  if (trusted != nullptr) soup_session_set_tls_database(session, trusted);
-  // A request carries only the headers its caller gave: no Accept-Encoding
-  // (and no decoding of the body), no Authorization of the session's own.
-  soup_session_remove_feature_by_type(session, SOUP_TYPE_CONTENT_DECODER);
-  soup_session_remove_feature_by_type(session, SOUP_TYPE_AUTH_MANAGER);
-  return session;
-}
+// Bounded so that a burst of parallel exchanges does not keep all of its
+// sockets open for the rest of the run.
+constexpr std::size_t maxIdle = 8;
 
 }  // namespace
 
-ConnectionPool::~ConnectionPool() {
-  for (auto& [caFile, session] : sessions_) g_object_unref(session);
+ConnectionPool::ConnectionPool() {
+  // curl_global_init is not thread-safe in every libcurl; run it exactly once.
+  static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+  static_cast<void>(initialised);
 }
 
-Result<SoupSession*> ConnectionPool::session(const std::string& caFile) {
-  std::lock_guard lock(mu_);
-  if (const auto found = sessions_.find(caFile); found != sessions_.end()) return found->second;
-  loadNetworkModules();
-  GTlsDatabase* trusted = nullptr;
-  if (!caFile.empty()) {
-    // Not kept when it fails: the bundle may be there on the next try.
-    GError* error = nullptr;
-    trusted = g_tls_file_database_new(caFile.c_str(), &error);
-    if (trusted == nullptr) {
-      std::string reason = std::string("CA bundle not usable: ") + error->message;
-      g_error_free(error);
-      return fail(std::move(reason));
+ConnectionPool::Multi ConnectionPool::acquire() {
+  {
+    std::lock_guard lock(mu_);
+    if (!idle_.empty()) {
+      Multi multi = std::move(idle_.back());
+      idle_.pop_back();
+      return multi;
     }
   }
-  SoupSession* created = newSession(trusted);
-  if (trusted != nullptr) g_object_unref(trusted);
-  sessions_.emplace(caFile, created);
-  return created;
+  return Multi(curl_multi_init());
+}
+
+void ConnectionPool::release(Multi multi) {
+  std::lock_guard lock(mu_);
+  if (idle_.size() < maxIdle) idle_.push_back(std::move(multi));
 }
 
 }  // namespace tavonix::http

@@ -1,33 +1,33 @@
 #pragma once
 
-#include <libsoup/soup.h>
+#include <curl/curl.h>
 
-#include <map>
+#include <memory>
 #include <mutex>
-#include <string>
-
-#include "core/error.hpp"
+#include <vector>
 
 namespace tavonix::http {
 
-// Keeps finished connections for the next exchange: one libsoup session per
-// trusted CA bundle, each keeping its idle connections. A session is set up
-// when it is created and then only sends, which libsoup allows from any
-// thread at once.
+// Keeps finished connections for the next exchange. Each idle multi handle
+// holds the connections of the exchanges it ran; an exchange borrows one for
+// its whole run, so no curl handle is ever used by two threads at once (curl's
+// shared connection cache is not safe across threads).
 class ConnectionPool {
  public:
-  ConnectionPool() = default;
-  ~ConnectionPool();
-  ConnectionPool(const ConnectionPool&) = delete;
-  ConnectionPool& operator=(const ConnectionPool&) = delete;
+  ConnectionPool();
 
-  // The session trusting caFile (empty for the system's CAs), created on
-  // first use; it lives as long as the pool. Fails when caFile is unusable.
-  Result<SoupSession*> session(const std::string& caFile);
+  struct MultiCleanup {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+  };
+  using Multi = std::unique_ptr<CURLM, MultiCleanup>;
+
+  // An idle multi handle, or a new one; nullptr when curl is out of memory.
+  Multi acquire();
+  void release(Multi multi);
 
  private:
   std::mutex mu_;
-  std::map<std::string, SoupSession*> sessions_;
+  std::vector<Multi> idle_;
 };
 
 }  // namespace tavonix::http

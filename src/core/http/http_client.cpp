@@ -1,12 +1,10 @@
 #include "core/http/http_client.hpp"
 
-#include <libsoup/soup.h>
+#include <curl/curl.h>
 
 #include <algorithm>
-#include <mutex>
+#include <charconv>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "core/http/connection_pool.hpp"
 
@@ -15,318 +13,190 @@ namespace tavonix::http {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = Context::Clock;
 
-constexpr int maxRedirects = 10;
-// Large enough that a fast download costs few calls into the sink; a read
-// returns whatever has arrived, so a stream's events are not held back.
-constexpr std::size_t chunkSize = 64 * 1024;
-// The watchdog of an exchange without deadlines or limits still wakes this
-// often, only to go back to sleep.
-constexpr auto restingWake = 1h;
+// How often a running exchange looks at its context: cancellation has no
+// callback, so this bounds how late an abort can come. Deadlines and limits
+// are waited for exactly; a held-open stream wakes only this often at rest.
+constexpr auto contextCheckInterval = 200ms;
+constexpr long maxRedirects = 10;
 const std::string noBody;
-// libsoup's flags for http URLs, as a C++ value of the enum.
-constexpr auto webURIFlags = static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS);
 
-template <class T>
-struct Unref {
-  void operator()(T* object) const { g_object_unref(object); }
+struct EasyCleanup {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
-template <class T>
-using Owned = std::unique_ptr<T, Unref<T>>;
+struct ListCleanup {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
 
-struct URIUnref {
-  void operator()(GUri* uri) const { g_uri_unref(uri); }
-};
-using URI = std::unique_ptr<GUri, URIUnref>;
+std::string_view trimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
 
 // The query may carry search texts and other user input; errors leave it out.
 std::string_view withoutQuery(std::string_view url) {
   return url.substr(0, url.find_first_of("?#"));
 }
 
+bool hasHeader(const Headers& headers, std::string_view name) {
+  return std::ranges::any_of(headers,
+                             [&](const auto& header) { return headerNameEquals(header.first, name); });
+}
+
+// State of one transfer, seen by curl's callbacks.
+struct Transfer {
+  const BodySink& onBody;
+  const HeadHandler& onHead;
+  bool followRedirects;
+  ResponseHead head;
+  bool locationSeen = false;
+  bool headDelivered = false;
+  bool stopped = false;
+  // When the head or the latest body bytes arrived.
+  Context::Clock::time_point lastArrival;
+
+  bool deliverHead() {
+    headDelivered = true;
+    lastArrival = Context::Clock::now();
+    if (onHead && !onHead(head)) stopped = true;
+    return !stopped;
+  }
+};
+
+std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::size_t length = size * count;
+  if (transfer.headDelivered) return length;  // trailers
+  std::string_view line(data, length);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    transfer.head = {};
+    transfer.locationSeen = false;
+    const auto code = trimBlanks(line.substr(std::min(line.find(' '), line.size())));
+    std::from_chars(code.data(), code.data() + code.size(), transfer.head.status);
+    return length;
+  }
+  if (line.empty()) {
+    // Interim answers and redirects that curl is about to follow are not the
+    // answer the caller waits for.
+    const int status = transfer.head.status;
+    const bool interim =
+        status < 200 || (transfer.followRedirects && status / 100 == 3 && transfer.locationSeen);
+    if (interim) return length;
+    return transfer.deliverHead() ? length : CURL_WRITEFUNC_ERROR;
+  }
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos) return length;
+  const auto name = line.substr(0, colon);
+  if (headerNameEquals(name, "Location")) transfer.locationSeen = true;
+  transfer.head.headers.emplace_back(std::string(name), std::string(trimBlanks(line.substr(colon + 1))));
+  return length;
+}
+
+std::size_t onBodyBytes(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  if (!transfer.headDelivered && !transfer.deliverHead()) return CURL_WRITEFUNC_ERROR;
+  transfer.lastArrival = Context::Clock::now();
+  if (!transfer.onBody(std::string_view(data, size * count))) {
+    transfer.stopped = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  return size * count;
+}
+
+// curl adds Accept, Content-Type (for bodies) and Expect on its own; a request
+// carries only the headers its caller gave.
+std::unique_ptr<curl_slist, ListCleanup> headerList(const Headers& headers) {
+  std::unique_ptr<curl_slist, ListCleanup> list;
+  auto append = [&](const std::string& line) {
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (grown == nullptr) return false;
+    static_cast<void>(list.release());  // grown is the same list, or its first node
+    list.reset(grown);
+    return true;
+  };
+  for (const auto& [name, value] : headers) {
+    if (!append(name + ": " + value)) return nullptr;
+  }
+  for (const char* name : {"Accept", "Content-Type", "Expect"}) {
+    if (!hasHeader(headers, name) && !append(std::string(name) + ":")) return nullptr;
+  }
+  return list;
+}
+
+struct Outcome {
+  bool contextEnded = false;
+  CURLcode code = CURLE_OK;
+  // Why a limit of the head or the body ended the transfer; empty otherwise.
+  std::string limitReached;
+};
+
 std::string describe(std::chrono::milliseconds duration) {
   if (duration.count() % 1000 == 0) return std::to_string(duration.count() / 1000) + " s";
   return std::to_string(duration.count()) + " ms";
 }
 
-std::unexpected<Error> failWith(GError* error) {
-  std::string reason = error != nullptr ? error->message : "unknown failure";
-  if (error != nullptr) g_error_free(error);
-  return fail(std::move(reason));
-}
-
-bool webScheme(GUri* uri) {
-  const char* scheme = g_uri_get_scheme(uri);
-  return scheme != nullptr && (std::string_view(scheme) == "http" || std::string_view(scheme) == "https");
-}
-
-int standardPort(GUri* uri) {
-  return std::string_view(g_uri_get_scheme(uri)) == "https" ? 443 : 80;
-}
-
-int effectivePort(GUri* uri) {
-  const int port = g_uri_get_port(uri);
-  return port < 0 ? standardPort(uri) : port;
-}
-
-bool sameOrigin(GUri* a, GUri* b) {
-  return std::string_view(g_uri_get_scheme(a)) == g_uri_get_scheme(b) &&
-         g_ascii_strcasecmp(g_uri_get_host(a), g_uri_get_host(b)) == 0 &&
-         effectivePort(a) == effectivePort(b);
-}
-
-// The Host header as the request line's target needs it: the port only when
-// it is not the scheme's.
-std::string hostHeader(GUri* uri) {
-  std::string host = g_uri_get_host(uri);
-  if (host.find(':') != std::string::npos) host = "[" + host + "]";
-  const int port = effectivePort(uri);
-  return port == standardPort(uri) ? host : host + ":" + std::to_string(port);
-}
-
-// libsoup adds "Connection: Keep-Alive" to every HTTP/1 request just before
-// it starts; HTTP/1.1 keeps connections open anyway, and a request carries
-// only the headers its caller gave.
-void dropAddedConnectionHeader(SoupMessage* message, gpointer) {
-  soup_message_headers_remove(soup_message_get_request_headers(message), "Connection");
-}
-
-// Redirects that are followed when they name a Location.
-bool followable(int status) {
-  return status == 300 || status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// Watches one exchange from a thread of its own and cancels it when the
-// caller's context ends or a limit of the exchange is reached. There is no
-// callback for either: the context's cancellation wakes the watch at once,
-// deadlines and limits are slept for exactly.
-class Watchdog {
- public:
-  Watchdog(const Context& ctx, const Options& options, GCancellable* cancellable)
-      : options_(options), cancellable_(cancellable), started_(Clock::now()) {
-    auto [watched, stop] = ctx.withCancel();
-    stop_ = std::move(stop);
-    thread_ = std::thread([this, watch = std::move(watched)] { run(watch); });
+// Why the head or stall limit ends the transfer now; empty while neither does.
+std::string reachedLimit(const Options& options, const Transfer& transfer,
+                         Context::Clock::time_point started) {
+  const auto now = Context::Clock::now();
+  if (!transfer.headDelivered && options.headLimit && now - started >= *options.headLimit) {
+    return "no answer within " + describe(*options.headLimit);
   }
-  ~Watchdog() { finish(); }
-  Watchdog(const Watchdog&) = delete;
-  Watchdog& operator=(const Watchdog&) = delete;
-
-  void headArrived() {
-    std::lock_guard lock(mu_);
-    headDelivered_ = true;
-    lastArrival_ = Clock::now();
+  if (transfer.headDelivered && options.stallLimit && now - transfer.lastArrival >= *options.stallLimit) {
+    return "no data received for " + describe(*options.stallLimit);
   }
+  return {};
+}
 
-  void bodyArrived() {
-    std::lock_guard lock(mu_);
-    lastArrival_ = Clock::now();
+// How long until reachedLimit would report a limit, as things stand now.
+Context::Clock::duration untilLimit(const Options& options, const Transfer& transfer,
+                                    Context::Clock::time_point started) {
+  const auto now = Context::Clock::now();
+  if (!transfer.headDelivered && options.headLimit) return started + *options.headLimit - now;
+  if (transfer.headDelivered && options.stallLimit) return transfer.lastArrival + *options.stallLimit - now;
+  return Context::Clock::duration::max();
+}
+
+// Drives the transfer, looking at the context and the limits between waits.
+Outcome perform(CURLM* multi, CURL* easy, const Context& ctx, const Options& options,
+                const Transfer& transfer) {
+  Outcome outcome;
+  const auto started = Context::Clock::now();
+  if (CURLMcode added = curl_multi_add_handle(multi, easy); added != CURLM_OK) {
+    outcome.code = added == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+    return outcome;
   }
-
-  // Ends the watch; from then on limitReached is settled.
-  void finish() {
-    {
-      std::lock_guard lock(mu_);
-      finished_ = true;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      outcome.code = CURLE_FAILED_INIT;
+      break;
     }
-    stop_();
-    if (thread_.joinable()) thread_.join();
-  }
-
-  // Why a limit ended the exchange; empty when none did.
-  const std::string& limitReached() const { return limit_; }
-
- private:
-  void run(const Context& watch) {
-    for (;;) {
-      Clock::duration wait{};
-      {
-        std::lock_guard lock(mu_);
-        if (finished_) return;
-        const auto now = Clock::now();
-        limit_ = reached(now);
-        if (!limit_.empty()) break;
-        wait = std::min<Clock::duration>(untilLimit(now), restingWake);
-      }
-      if (!watch.sleepFor(wait)) {
-        std::lock_guard lock(mu_);
-        if (finished_) return;
-        break;  // the caller's context ended
+    int queued = 0;
+    bool finished = false;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+        outcome.code = message->data.result;
+        finished = true;
       }
     }
-    g_cancellable_cancel(cancellable_);
+    if (finished) break;
+    if (ctx.done()) {
+      outcome.contextEnded = true;
+      break;
+    }
+    outcome.limitReached = reachedLimit(options, transfer, started);
+    if (!outcome.limitReached.empty()) break;
+    const auto wait = std::min<Context::Clock::duration>(
+        {contextCheckInterval, ctx.remaining(), untilLimit(options, transfer, started)});
+    const auto waitMs = std::max<long long>(1, std::chrono::ceil<std::chrono::milliseconds>(wait).count());
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
   }
-
-  std::string reached(Clock::time_point now) const {
-    if (options_.exchangeLimit && now - started_ >= *options_.exchangeLimit) {
-      return "timed out after " + describe(*options_.exchangeLimit);
-    }
-    if (!headDelivered_ && options_.headLimit && now - started_ >= *options_.headLimit) {
-      return "no answer within " + describe(*options_.headLimit);
-    }
-    if (headDelivered_ && options_.stallLimit && now - lastArrival_ >= *options_.stallLimit) {
-      return "no data received for " + describe(*options_.stallLimit);
-    }
-    return {};
-  }
-
-  Clock::duration untilLimit(Clock::time_point now) const {
-    auto until = Clock::duration::max();
-    if (options_.exchangeLimit)
-      until = std::min<Clock::duration>(until, started_ + *options_.exchangeLimit - now);
-    if (!headDelivered_ && options_.headLimit) {
-      until = std::min<Clock::duration>(until, started_ + *options_.headLimit - now);
-    }
-    if (headDelivered_ && options_.stallLimit) {
-      until = std::min<Clock::duration>(until, lastArrival_ + *options_.stallLimit - now);
-    }
-    return until;
-  }
-
-  const Options& options_;
-  GCancellable* cancellable_;
-  const Clock::time_point started_;
-  Context::CancelFunc stop_;
-  std::thread thread_;
-  std::mutex mu_;
-  bool finished_ = false;
-  bool headDelivered_ = false;
-  Clock::time_point lastArrival_;
-  std::string limit_;
-};
-
-// One exchange: its requests (the first and any redirects followed) and the
-// final answer's body.
-class Transfer {
- public:
-  Transfer(SoupSession* session, const Request& request, const Options& options, Watchdog& watchdog,
-           GCancellable* cancellable)
-      : session_(session),
-        request_(request),
-        options_(options),
-        watchdog_(watchdog),
-        cancellable_(cancellable),
-        method_(request.method),
-        headers_(request.headers),
-        withBody_(request.body || method_ == "POST" || method_ == "PUT" || method_ == "PATCH") {}
-
-  // Errors carry only the reason; the caller names the exchange.
-  Result<ResponseHead> run(GUri* first, const BodySink& onBody, const HeadHandler& onHead) {
-    URI uri(g_uri_ref(first));
-    for (int redirects = 0;; ++redirects) {
-      Owned<SoupMessage> message(newMessage(uri.get()));
-      GError* error = nullptr;
-      Owned<GInputStream> body(soup_session_send(session_, message.get(), cancellable_, &error));
-      if (!body) return failWith(error);
-      ResponseHead head = headOf(message.get());
-      const auto location = head.header("Location");
-      if (!options_.followRedirects || !followable(head.status) || !location) {
-        return deliver(std::move(head), body.get(), onBody, onHead);
-      }
-      if (redirects == maxRedirects) return fail("more than " + std::to_string(maxRedirects) + " redirects");
-      URI next(g_uri_parse_relative(uri.get(), std::string(*location).c_str(), webURIFlags, nullptr));
-      if (!next || !webScheme(next.get()) || g_uri_get_host(next.get()) == nullptr) {
-        return fail("redirect to an unusable location");
-      }
-      // Read to its end so that the connection serves the next request.
-      if (auto drained = drain(body.get()); !drained) return fail(drained.error());
-      // Credentials stay with the origin they were meant for.
-      if (!sameOrigin(uri.get(), next.get())) {
-        std::erase_if(headers_, [](const auto& header) {
-          return headerNameEquals(header.first, "Authorization") || headerNameEquals(header.first, "Cookie");
-        });
-      }
-      // As browsers and other clients do.
-      if (method_ == "POST" && head.status >= 301 && head.status <= 303) {
-        method_ = "GET";
-        withBody_ = false;
-      }
-      uri = std::move(next);
-    }
-  }
-
- private:
-  SoupMessage* newMessage(GUri* uri) const {
-    SoupMessage* message = soup_message_new_from_uri(method_.c_str(), uri);
-    soup_message_add_flags(message, SOUP_MESSAGE_NO_REDIRECT);
-    SoupMessageHeaders* out = soup_message_get_request_headers(message);
-    // Given first, so that it goes first, as other clients send it.
-    soup_message_headers_append(out, "Host", hostHeader(uri).c_str());
-    bool connectionGiven = false;
-    for (const auto& [name, value] : headers_) {
-      soup_message_headers_append(out, name.c_str(), value.c_str());
-      connectionGiven = connectionGiven || headerNameEquals(name, "Connection");
-    }
-    if (!connectionGiven)
-      g_signal_connect(message, "starting", G_CALLBACK(dropAddedConnectionHeader), nullptr);
-    if (withBody_) {
-      // Without a content type of its own: the caller's Content-Type header,
-      // if any, stays as given.
-      const std::string& body = request_.body ? *request_.body : noBody;
-      GBytes* bytes = g_bytes_new(body.data(), body.size());
-      soup_message_set_request_body_from_bytes(message, nullptr, bytes);
-      g_bytes_unref(bytes);
-    }
-    return message;
-  }
-
-  static ResponseHead headOf(SoupMessage* message) {
-    ResponseHead head;
-    head.status = static_cast<int>(soup_message_get_status(message));
-    SoupMessageHeadersIter iter;
-    soup_message_headers_iter_init(&iter, soup_message_get_response_headers(message));
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (soup_message_headers_iter_next(&iter, &name, &value)) head.headers.emplace_back(name, value);
-    return head;
-  }
-
-  Status drain(GInputStream* body) {
-    std::vector<char> buffer(chunkSize);
-    for (;;) {
-      GError* error = nullptr;
-      const gssize read = g_input_stream_read(body, buffer.data(), buffer.size(), cancellable_, &error);
-      if (read < 0) return failWith(error);
-      if (read == 0) return {};
-    }
-  }
-
-  Result<ResponseHead> deliver(ResponseHead head, GInputStream* body, const BodySink& onBody,
-                               const HeadHandler& onHead) {
-    watchdog_.headArrived();
-    if (onHead && !onHead(head)) return stop(body, std::move(head));
-    std::vector<char> buffer(chunkSize);
-    for (;;) {
-      GError* error = nullptr;
-      const gssize read = g_input_stream_read(body, buffer.data(), buffer.size(), cancellable_, &error);
-      if (read < 0) return failWith(error);
-      if (read == 0) break;
-      watchdog_.bodyArrived();
-      if (!onBody(std::string_view(buffer.data(), static_cast<std::size_t>(read))))
-        return stop(body, std::move(head));
-    }
-    g_input_stream_close(body, nullptr, nullptr);
-    return head;
-  }
-
-  // Closing a body that is not read to its end would read the rest first;
-  // cancelled, the connection is dropped instead.
-  ResponseHead stop(GInputStream* body, ResponseHead head) {
-    g_cancellable_cancel(cancellable_);
-    g_input_stream_close(body, nullptr, nullptr);
-    return head;
-  }
-
-  SoupSession* session_;
-  const Request& request_;
-  const Options& options_;
-  Watchdog& watchdog_;
-  GCancellable* cancellable_;
-  std::string method_;
-  Headers headers_;
-  bool withBody_;
-};
+  curl_multi_remove_handle(multi, easy);
+  return outcome;
+}
 
 }  // namespace
 
@@ -355,24 +225,56 @@ Result<ResponseHead> HttpClient::stream(const Context& ctx, const Request& reque
                                         const HeadHandler& onHead) const {
   const std::string what = request.method + " " + std::string(withoutQuery(request.url));
   if (auto ended = ctx.err()) return failWrapped(what, *ended);
-  const auto failure = [&](std::string_view reason) { return fail(what + ": " + std::string(reason)); };
+  const auto failure = [&](const char* reason) { return fail(what + ": " + reason); };
 
-  const URI uri(g_uri_parse(request.url.c_str(), webURIFlags, nullptr));
-  if (!uri) return failure("malformed URL");
-  if (!webScheme(uri.get())) return failure("unsupported URL scheme");
-  if (g_uri_get_host(uri.get()) == nullptr || *g_uri_get_host(uri.get()) == '\0') return failure("no host");
-  auto session = pool_->session(options_.caFile);
-  if (!session) return failure(session.error().text());
+  std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
+  auto headers = headerList(request.headers);
+  auto multi = pool_->acquire();
+  if (!easy || !headers || !multi) return failure(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
 
-  const Owned<GCancellable> cancellable(g_cancellable_new());
-  Watchdog watchdog(ctx, options_, cancellable.get());
-  auto head =
-      Transfer(*session, request, options_, watchdog, cancellable.get()).run(uri.get(), onBody, onHead);
-  watchdog.finish();
-  if (head) return head;
+  Transfer transfer{onBody, onHead, options_.followRedirects, {}};
+  char errorText[CURL_ERROR_SIZE] = {};
+  CURL* handle = easy.get();
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, options_.followRedirects ? 1L : 0L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, maxRedirects);
+  if (options_.exchangeLimit) {
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.exchangeLimit->count()));
+  }
+  if (!options_.caFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, options_.caFile.c_str());
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, onHeaderLine);
+  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBodyBytes);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+
+  // POST goes without a custom method so that curl turns it into GET on a
+  // 301/302/303 redirect, as browsers and other clients do.
+  const std::string& method = request.method;
+  if (method != "GET" && method != "POST") curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method.c_str());
+  if (request.body || method == "POST" || method == "PUT" || method == "PATCH") {
+    // Never a null pointer: curl would then read the body from standard input.
+    const std::string& body = request.body ? *request.body : noBody;
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str());
+  }
+
+  const Outcome outcome = perform(multi.get(), handle, ctx, options_, transfer);
+  pool_->release(std::move(multi));
+
+  const bool stoppedByCaller = transfer.stopped && outcome.code == CURLE_WRITE_ERROR;
+  const bool interrupted = outcome.contextEnded || !outcome.limitReached.empty();
+  if (!interrupted && (outcome.code == CURLE_OK || stoppedByCaller)) {
+    if (!transfer.headDelivered) transfer.deliverHead();
+    return std::move(transfer.head);
+  }
   if (auto ended = ctx.err()) return failWrapped(what, *ended);
-  if (!watchdog.limitReached().empty()) return failure(watchdog.limitReached());
-  return failure(head.error().text());
+  if (!outcome.limitReached.empty()) return failure(outcome.limitReached.c_str());
+  return failure(errorText[0] != '\0' ? errorText : curl_easy_strerror(outcome.code));
 }
 
 }  // namespace tavonix::http

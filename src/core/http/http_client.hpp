@@ -38,7 +38,7 @@ using HeadHandler = std::function<bool(const ResponseHead&)>;
 // transfer.
 using BodySink = std::function<bool(std::string_view chunk)>;
 
-// An HTTP/HTTPS client over libsoup. One object serves many threads at once
+// An HTTP/HTTPS client over libcurl. One object serves many threads at once
 // and keeps finished connections for reuse. An exchange ends early when its
 // context is cancelled or expires; its error then wraps the context's error.
 // Error texts name the method and the URL without its query, never headers

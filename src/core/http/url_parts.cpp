@@ -1,6 +1,6 @@
 #include "core/http/url_parts.hpp"
 
-#include <glib.h>
+#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -11,15 +11,25 @@
 namespace tavonix::http {
 namespace {
 
-struct URIUnref {
-  void operator()(GUri* uri) const { g_uri_unref(uri); }
+struct URLCleanup {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
-using URI = std::unique_ptr<GUri, URIUnref>;
 
-// Escapes stay as written so that the path can be compared as sent.
-constexpr GUriFlags parseFlags = G_URI_FLAGS_ENCODED;
+// The part's text, or nothing when the URL lacks it.
+std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned int flags = 0) {
+  char* value = nullptr;
+  const CURLUcode code = curl_url_get(url, which, &value, flags);
+  if (code != CURLUE_OK) {
+    curl_free(value);
+    return std::nullopt;
+  }
+  std::string text = value == nullptr ? std::string() : std::string(value);
+  curl_free(value);
+  return text;
+}
 
-// RFC 3986: a letter, then letters, digits, "+", "-" or ".".
+// RFC 3986: a letter, then letters, digits, "+", "-" or "."; curl takes
+// more than that for a scheme it does not know.
 bool validScheme(std::string_view scheme) {
   const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   if (scheme.empty() || !letter(scheme.front())) return false;
@@ -28,81 +38,42 @@ bool validScheme(std::string_view scheme) {
   });
 }
 
-// GUri escapes what it cannot take as written; an outside URL with control
-// characters (or, unless allowed, spaces) is refused instead.
-bool plainText(std::string_view url, bool allowSpace) {
-  return std::ranges::none_of(
-      url, [&](unsigned char c) { return c < 0x20 || c == 0x7f || (c == ' ' && !allowSpace); });
-}
-
-// A host name never holds these; an IPv6 literal was checked by GUri.
-bool validHost(std::string_view host) {
-  if (host.find(':') != std::string_view::npos) return true;
-  return host.find_first_of(" \t/:#?!@{}[]\\$'\"^`*<>=;,+&()%") == std::string_view::npos;
-}
-
-URI parse(const std::string& url) {
-  return URI(g_uri_parse(url.c_str(), parseFlags, nullptr));
-}
-
-// The unescaped text, or empty when it would hold control characters.
-std::string unescaped(const std::string& escaped) {
-  GBytes* bytes =
-      g_uri_unescape_bytes(escaped.c_str(), static_cast<gssize>(escaped.size()), nullptr, nullptr);
-  if (bytes == nullptr) return {};
-  gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  std::string text(data == nullptr ? "" : std::string(data, size));
-  g_bytes_unref(bytes);
-  if (std::ranges::any_of(text, [](unsigned char c) { return c < 0x20; })) return {};
-  return text;
-}
-
-bool webScheme(std::string_view scheme) {
-  return scheme == "http" || scheme == "https";
-}
-
 }  // namespace
 
 std::optional<URLParts> parseURL(const std::string& url, bool anyScheme) {
-  if (!plainText(url, anyScheme)) return std::nullopt;
-  const URI uri = parse(url);
-  if (!uri) return std::nullopt;
-  const char* scheme = g_uri_get_scheme(uri.get());
-  if (scheme == nullptr || !validScheme(scheme)) return std::nullopt;
+  const std::unique_ptr<CURLU, URLCleanup> handle(curl_url());
+  if (!handle) return std::nullopt;
+  const unsigned int flags =
+      anyScheme ? CURLU_NON_SUPPORT_SCHEME | CURLU_NO_AUTHORITY | CURLU_ALLOW_SPACE : 0;
+  if (curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), flags) != CURLUE_OK) return std::nullopt;
+  const auto scheme = part(handle.get(), CURLUPART_SCHEME);
+  if (!scheme || !validScheme(*scheme)) return std::nullopt;
   URLParts parts;
-  parts.scheme = asciiLower(scheme);
-  const char* host = g_uri_get_host(uri.get());
-  parts.host = host == nullptr ? "" : host;
-  if (!validHost(parts.host)) return std::nullopt;
-  if (!anyScheme && (!webScheme(parts.scheme) || parts.host.empty())) return std::nullopt;
-  if (parts.host.find(':') != std::string::npos) parts.host = "[" + parts.host + "]";
-  parts.userInfo = g_uri_get_userinfo(uri.get()) != nullptr;
-  if (const int port = g_uri_get_port(uri.get()); port >= 0) parts.port = std::to_string(port);
-  // One assignment: GCC 12 takes a second one for an overlapping copy.
-  const char* path = g_uri_get_path(uri.get());
-  parts.path = *path != '\0' ? path : "/";
-  parts.unescapedPath = unescaped(parts.path);
-  parts.query = g_uri_get_query(uri.get()) != nullptr;
-  parts.fragment = g_uri_get_fragment(uri.get()) != nullptr;
+  parts.scheme = asciiLower(*scheme);
+  parts.host = part(handle.get(), CURLUPART_HOST).value_or("");
+  parts.userInfo = part(handle.get(), CURLUPART_USER) || part(handle.get(), CURLUPART_PASSWORD);
+  parts.port = part(handle.get(), CURLUPART_PORT).value_or("");
+  parts.path = part(handle.get(), CURLUPART_PATH).value_or("");
+  parts.unescapedPath = part(handle.get(), CURLUPART_PATH, CURLU_URLDECODE).value_or("");
+  // curl keeps an empty query but drops an empty fragment; a "#" can only
+  // start one.
+  parts.query = part(handle.get(), CURLUPART_QUERY).has_value();
+  parts.fragment = part(handle.get(), CURLUPART_FRAGMENT).has_value() || url.find('#') != std::string::npos;
   return parts;
 }
 
 std::optional<std::string> resolveURL(const std::string& base, const std::string& reference) {
-  if (!parseURL(base) || !plainText(reference, false)) return std::nullopt;
-  char* resolved = g_uri_resolve_relative(base.c_str(), reference.c_str(), parseFlags, nullptr);
-  if (resolved == nullptr) return std::nullopt;
-  std::string text(resolved);
-  g_free(resolved);
-  // Any scheme: where a redirect may lead is for its follower to judge.
-  if (!parseURL(text, true)) return std::nullopt;
-  return text;
+  const std::unique_ptr<CURLU, URLCleanup> handle(curl_url());
+  if (!handle) return std::nullopt;
+  if (curl_url_set(handle.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  if (curl_url_set(handle.get(), CURLUPART_URL, reference.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  return part(handle.get(), CURLUPART_URL);
 }
 
 bool validHTTPSURL(std::string_view text) {
   const std::string_view trimmed = trimSpace(text);
-  // GUri reads "https:/host" as a URL without an authority; both it and an
-  // empty authority ("https:///host") have no host.
+  // curl reads "https:///host" and "https:/host" as having a host; a URL
+  // with an empty authority has none.
   const std::size_t authority = trimmed.find("://");
   if (authority == std::string_view::npos || trimmed.substr(authority + 3).starts_with('/')) return false;
   const auto parts = parseURL(std::string(trimmed));
