@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -18,6 +20,27 @@ namespace {
 
 std::string startError(const std::string& program, int error) {
   return "start \"" + program + "\": " + std::strerror(error);
+}
+
+std::mutex keptMutex;
+std::vector<std::string>& kept() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+// The process's environment without the variables kept from started programs.
+std::vector<char*> startedEnvironment() {
+  std::lock_guard lock(keptMutex);
+  std::vector<char*> out;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('='));
+    bool keep = false;
+    for (const std::string& hidden : kept()) keep = keep || name == hidden;
+    if (!keep) out.push_back(*entry);
+  }
+  out.push_back(nullptr);
+  return out;
 }
 
 void reap(pid_t pid) {
@@ -46,8 +69,9 @@ Status startDetached(const std::vector<std::string>& argv) {
   posix_spawnattr_setsigdefault(&attr, &all);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
 
+  std::vector<char*> environment = startedEnvironment();
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argv.front().c_str(), nullptr, &attr, args.data(), environ);
+  const int rc = posix_spawnp(&pid, argv.front().c_str(), nullptr, &attr, args.data(), environment.data());
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return fail(startError(argv.front(), rc));
 
@@ -63,6 +87,11 @@ Status startDetached(const std::vector<std::string>& argv) {
     // zombie until the client ends, which is better than failing the call.
   }
   return {};
+}
+
+void keepFromStartedPrograms(std::string name) {
+  std::lock_guard lock(keptMutex);
+  kept().push_back(std::move(name));
 }
 
 }  // namespace tavonix::platform

@@ -17,4 +17,9 @@ namespace tavonix::platform {
 // directory`; callers add their own prefix.
 Status startDetached(const std::vector<std::string>& argv);
 
+// Leaves the environment variable out of what startDetached hands on: one the
+// client sets in its own environment for itself (or for the web views'
+// processes), which the programs it starts must not inherit.
+void keepFromStartedPrograms(std::string name);
+
 }  // namespace tavonix::platform

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/process.hpp"
+
 namespace tavonix::shell {
 
 namespace {
@@ -28,7 +30,12 @@ constexpr std::array<Option, 4> options{{
 }  // namespace
 
 void tuneScriptEngine() {
-  for (const Option& option : options) setenv(option.name, option.value, 0);
+  for (const Option& option : options) {
+    if (getenv(option.name) != nullptr) continue;
+    setenv(option.name, option.value, 1);
+    // For this client's web processes, not for a browser it opens.
+    platform::keepFromStartedPrograms(option.name);
+  }
 }
 
 }  // namespace tavonix::shell

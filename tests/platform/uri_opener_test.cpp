@@ -180,5 +180,29 @@ TEST(ProcessTest, StartDetachedRejectsAnEmptyCommand) {
   EXPECT_FALSE(startDetached({""}));
 }
 
+// A variable kept from started programs stays in this process's environment
+// but not in theirs; every other one is handed on, a longer name that starts
+// with the kept one among them.
+TEST(ProcessTest, StartDetachedLeavesOutTheVariablesKeptFromStartedPrograms) {
+  testing::TempDir dir;
+  testing::ScopedEnv env;
+  env.set("TAVONIX_TEST_KEPT", "own")
+      .set("TAVONIX_TEST_KEPT_LONGER", "passed")
+      .set("TAVONIX_TEST_PLAIN", "passed");
+  keepFromStartedPrograms("TAVONIX_TEST_KEPT");
+
+  const fs::path done = dir.path() / "env";
+  const fs::path partial = dir.path() / "env.partial";
+  ASSERT_TRUE(
+      startDetached({"/bin/sh", "-c", "env > \"$0\" && mv \"$0\" \"$1\"", partial.string(), done.string()}));
+  ASSERT_TRUE(eventually([&] { return fs::exists(done); }));
+
+  const std::string seen = "\n" + readFile(done);
+  EXPECT_EQ(seen.find("\nTAVONIX_TEST_KEPT="), std::string::npos);
+  EXPECT_NE(seen.find("\nTAVONIX_TEST_KEPT_LONGER=passed\n"), std::string::npos);
+  EXPECT_NE(seen.find("\nTAVONIX_TEST_PLAIN=passed\n"), std::string::npos);
+  EXPECT_STREQ(getenv("TAVONIX_TEST_KEPT"), "own");
+}
+
 }  // namespace
 }  // namespace tavonix::platform
