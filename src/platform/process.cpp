@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -23,10 +24,7 @@ std::string startError(const std::string& program, int error) {
 }
 
 std::mutex keptMutex;
-std::vector<std::string>& kept() {
-  static std::vector<std::string> names;
-  return names;
-}
+std::vector<std::string> keptNames;
 
 // The process's environment without the variables kept from started programs.
 std::vector<char*> startedEnvironment() {
@@ -35,9 +33,7 @@ std::vector<char*> startedEnvironment() {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
     const std::string_view name = text.substr(0, text.find('='));
-    bool keep = false;
-    for (const std::string& hidden : kept()) keep = keep || name == hidden;
-    if (!keep) out.push_back(*entry);
+    if (std::ranges::find(keptNames, name) == keptNames.end()) out.push_back(*entry);
   }
   out.push_back(nullptr);
   return out;
@@ -91,7 +87,7 @@ Status startDetached(const std::vector<std::string>& argv) {
 
 void keepFromStartedPrograms(std::string name) {
   std::lock_guard lock(keptMutex);
-  kept().push_back(std::move(name));
+  keptNames.push_back(std::move(name));
 }
 
 }  // namespace tavonix::platform
