@@ -12,36 +12,46 @@ export interface X11Window {
   height: number;
 }
 
-async function xdotool(...args: string[]): Promise<string> {
-  try {
-    return (await run("xdotool", args)).stdout;
-  } catch (error) {
-    // search exits 1 when nothing matches.
-    const failed = error as { code?: number; stdout?: string };
-    if (failed.code === 1 && args[0] === "search") return failed.stdout ?? "";
-    throw error;
-  }
+export interface TopLevelWindow {
+  id: number;
+  // xwininfo's words for it: its title in quotes, then its class.
+  description: string;
+  title?: string;
+}
+
+/** The top-level windows, topmost first, from one query of the root's children. */
+export async function topLevelWindows(): Promise<TopLevelWindow[]> {
+  const { stdout } = await run("xwininfo", ["-root", "-children"]);
+  return [...stdout.matchAll(/^\s+(0x[0-9a-f]+) (.*)$/gm)].map(
+    ([, id, description]) => ({
+      id: Number(id),
+      description,
+      title: description.match(/^"(.*)": \(/)?.[1],
+    }),
+  );
 }
 
 /**
  * The top-level windows on the screen whose title matches, with their
  * geometry: mapped, and not shaped to nothing (the client maps a window
- * with an empty shape until its page has painted).
+ * with an empty shape until its page has painted). Listed from one query of
+ * the root's children, not with xdotool's search: that search ends as if
+ * nothing matched when any window of the display goes away while it looks,
+ * which made a shown window seem to vanish for a moment.
  */
 export async function visibleWindows(title: RegExp): Promise<X11Window[]> {
-  const ids = (await xdotool("search", "--onlyvisible", "--name", title.source))
-    .split("\n")
-    .filter(Boolean);
   const windows: X11Window[] = [];
-  for (const id of ids) {
+  for (const candidate of await topLevelWindows()) {
+    if (candidate.title === undefined || !title.test(candidate.title)) continue;
+    const id = String(candidate.id);
     const info = (await run("xwininfo", ["-shape", "-id", id])).stdout;
+    if (!/Map State:\s+IsViewable/.test(info)) continue;
     if (/Window shape extents:\s+0x0\+/.test(info)) continue;
     const field = (name: string) =>
       Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))?.[1]);
-    const name = (await xdotool("getwindowname", id)).trim();
     windows.push({
       id,
-      title: name,
+      title: candidate.title,
       x: field("Absolute upper-left X"),
       y: field("Absolute upper-left Y"),
       width: field("Width"),

@@ -1,35 +1,18 @@
 // A second start of the desktop client while one runs: it hands over to the
 // running client and ends, and the running client's window comes to the front.
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import path from "node:path";
-import { promisify } from "node:util";
 import { artifactsDir } from "../harness/paths";
 import { ProcessGroup } from "../harness/processes";
 import { until } from "../harness/wait";
-import type { X11Window } from "../harness/x11";
-
-const run = promisify(execFile);
+import { topLevelWindows, type X11Window } from "../harness/x11";
 
 /** The client's application id: its windows' class and its bus name. */
 export const applicationID = "de.halvenkor.Tavonix";
 
-interface Stacked {
-  id: number;
-  description: string;
-}
-
-/** The top-level windows, topmost first, as xwininfo describes them (title and class). */
-async function stacking(): Promise<Stacked[]> {
-  const { stdout } = await run("xwininfo", ["-root", "-children"]);
-  return [...stdout.matchAll(/^\s+(0x[0-9a-f]+) (.*)$/gm)].map(
-    ([, id, description]) => ({ id: Number(id), description }),
-  );
-}
-
 /** Where a window stands in the stacking order, 0 being the topmost. */
 async function depth(id: number): Promise<number> {
-  const at = (await stacking()).findIndex((w) => w.id === id);
+  const at = (await topLevelWindows()).findIndex((w) => w.id === id);
   if (at < 0) throw new Error(`window ${id} is not on the screen`);
   return at;
 }
@@ -45,7 +28,7 @@ export async function expectHandOver(
   startSecond: () => ProcessGroup,
 ): Promise<void> {
   const own = Number(window.id);
-  const [described] = (await stacking()).filter((w) => w.id === own);
+  const [described] = (await topLevelWindows()).filter((w) => w.id === own);
   assert.match(
     described?.description ?? "",
     new RegExp(`\\("tavonix" "${applicationID.replaceAll(".", "\\.")}"\\)`),
@@ -66,7 +49,7 @@ export async function expectHandOver(
   );
   try {
     const coverID = async () =>
-      (await stacking()).find((w) =>
+      (await topLevelWindows()).find((w) =>
         w.description.includes('"tavonix-smoke-cover"'),
       )?.id;
     await until(

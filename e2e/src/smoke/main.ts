@@ -89,7 +89,10 @@ async function painted(window: X11Window): Promise<void> {
 
 interface Sighting {
   title: string;
+  id: string;
   colours: number;
+  // Milliseconds since the watch began.
+  at: number;
 }
 
 /**
@@ -107,6 +110,7 @@ class FirstSight {
   }
 
   private async watch(): Promise<void> {
+    const began = Date.now();
     let before = new Set<string>();
     while (this.running) {
       // A window that goes away while it is looked at is simply looked at
@@ -115,7 +119,12 @@ class FirstSight {
       for (const window of (windows ?? []).filter((w) => !before.has(w.id))) {
         const colours = await colourCount(window).catch(() => null);
         if (colours !== null)
-          this.sightings.push({ title: window.title, colours });
+          this.sightings.push({
+            title: window.title,
+            id: window.id,
+            colours,
+            at: Date.now() - began,
+          });
       }
       if (windows) before = new Set(windows.map((w) => w.id));
       await sleep(20);
@@ -130,12 +139,17 @@ class FirstSight {
   }
 }
 
+/** The sightings as one line, for a failure's message: which window, when. */
+function described(sightings: Sighting[]): string {
+  return sightings.map((s) => `„${s.title}“ ${s.id} at ${s.at} ms`).join(", ");
+}
+
 /** Every window seen appearing was drawn at once; their titles, in the order seen. */
 function expectDrawnAtFirstSight(sightings: Sighting[]): string[] {
-  for (const { title, colours } of sightings)
+  for (const { title, id, colours, at } of sightings)
     assert.ok(
       colours > drawnColours,
-      `„${title}“ appeared before it was drawn: ${colours} colours at first sight`,
+      `„${title}“ (${id}) appeared before it was drawn: ${colours} colours at first sight, ${at} ms after the watch began`,
     );
   return sightings.map((s) => s.title);
 }
@@ -297,7 +311,7 @@ async function firstStart(tray: TrayHost, standInDir: string): Promise<void> {
   assert.deepEqual(
     [...new Set(expectDrawnAtFirstSight(sightings))].sort(),
     ["Tavonix", "Tavonix - Anmeldung", "Tavonix - Freunde"],
-    "the windows seen appearing",
+    `the windows seen appearing: ${described(sightings)}`,
   );
 }
 
@@ -338,7 +352,7 @@ async function restoredStart(
   assert.deepEqual(
     expectDrawnAtFirstSight(sightings),
     ["Tavonix - Freunde"],
-    "the windows seen appearing at a restored start",
+    `the windows seen appearing at a restored start: ${described(sightings)}`,
   );
 }
 
