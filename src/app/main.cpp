@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
   GdkPixbuf* icon = shell::notificationIcon();
   options.notifier = std::make_shared<platform::LibnotifyNotifier>(icon);
   g_clear_object(&icon);
+  // Each arrangement of the windows as one piece on the UI thread, where no
+  // other can come between its steps.
+  options.arrangeWindows = [&desktop](const std::function<void()>& work) { desktop.runOnUiThread(work); };
   app::ServiceGraph graph(app::Windows{&overview, &friends, &auth}, desktop, std::move(options));
   graph.registerWith(registry);
 

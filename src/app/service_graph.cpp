@@ -31,7 +31,8 @@ ServiceGraph::ServiceGraph(Windows windows, bridge::EventSink& events, GraphOpti
       messages_(auth_.tokenSource(), api::CustomerClient()),
       voice_(auth_.tokenSource(), api::CustomerClient()),
       updates_(services::UpdateDependencies{.customer = api::CustomerClient(), .events = &events_}),
-      shell_(windows.overview, windows.friends, windows.auth, std::move(options.openURI)) {
+      shell_(windows.overview, windows.friends, windows.auth, std::move(options.openURI),
+             std::move(options.arrangeWindows)) {
   // A newly arrived direct message brings the friends window up.
   notifications_.SetIncomingMessageHandler([this] { shell_.OpenFriends(); });
 }

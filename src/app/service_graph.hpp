@@ -41,6 +41,9 @@ struct GraphOptions {
   // service, without an image.
   std::shared_ptr<platform::DesktopNotifier> notifier =
       std::make_shared<platform::LibnotifyNotifier>(nullptr);
+  // Where the windows are arranged (see ShellService::Arranger); by default
+  // under a lock on the caller's thread.
+  services::ShellService::Arranger arrangeWindows;
 };
 
 // Every bound service, built once in the fixed start-up order and living as

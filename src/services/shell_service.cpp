@@ -47,8 +47,15 @@ void presentSignIn(shell::Window* auth) {
 }  // namespace
 
 ShellService::ShellService(shell::Window* overview, shell::Window* friends, shell::Window* auth,
-                           platform::UriOpener openURI)
-    : overview_(overview), friends_(friends), auth_(auth), openURI_(std::move(openURI)) {}
+                           platform::UriOpener openURI, Arranger arrange)
+    : overview_(overview),
+      friends_(friends),
+      auth_(auth),
+      openURI_(std::move(openURI)),
+      arrange_(arrange ? std::move(arrange) : [this](const std::function<void()>& work) {
+        std::lock_guard lock(arrangeMu_);
+        work();
+      }) {}
 
 std::pair<std::int64_t, ShellService::Windows> ShellService::switchMode(std::int64_t next) {
   std::lock_guard lock(mu_);
@@ -61,34 +68,41 @@ std::pair<std::int64_t, ShellService::Windows> ShellService::current() const {
 }
 
 void ShellService::EnterLoginMode() {
-  const auto [previous, windows] = switchMode(modeLogin);
-  hide(windows.friends);
-  hide(windows.overview);
-  // No signed-in state may linger in the sign-in page.
-  if (previous == modeAuthenticated && windows.auth != nullptr) windows.auth->Reload();
-  presentSignIn(windows.auth);
+  arrange_([this] {
+    const auto [previous, windows] = switchMode(modeLogin);
+    hide(windows.friends);
+    hide(windows.overview);
+    // No signed-in state may linger in the sign-in page.
+    if (previous == modeAuthenticated && windows.auth != nullptr) windows.auth->Reload();
+    presentSignIn(windows.auth);
+  });
 }
 
 void ShellService::EnterAuthenticatedMode() {
-  const auto [previous, windows] = switchMode(modeAuthenticated);
-  // Nothing shows the sign-in window's page until login mode, which starts it
-  // afresh: while signed in it would only hold memory and follow every event.
-  hideAndUnload(windows.auth);
-  // Both pages start fresh with the new session.
-  if (previous == modeLogin) {
-    hideAndReload(windows.overview);
-    hideAndReload(windows.friends);
-  }
-  showAndFocus(windows.friends);
+  arrange_([this] {
+    const auto [previous, windows] = switchMode(modeAuthenticated);
+    // Nothing shows the sign-in window's page until login mode, which starts
+    // it afresh: while signed in it would only hold memory and follow every
+    // event.
+    hideAndUnload(windows.auth);
+    // Both pages start fresh with the new session.
+    if (previous == modeLogin) {
+      hideAndReload(windows.overview);
+      hideAndReload(windows.friends);
+    }
+    showAndFocus(windows.friends);
+  });
 }
 
 void ShellService::openWindow(shell::Window* Windows::*target) {
-  const auto [mode, windows] = current();
-  if (mode == modeAuthenticated) {
-    showAndFocus(windows.*target);
-  } else {
-    presentSignIn(windows.auth);
-  }
+  arrange_([this, target] {
+    const auto [mode, windows] = current();
+    if (mode == modeAuthenticated) {
+      showAndFocus(windows.*target);
+    } else {
+      presentSignIn(windows.auth);
+    }
+  });
 }
 
 void ShellService::OpenOverview() {

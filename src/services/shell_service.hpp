@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -21,10 +22,17 @@ class ShellService {
   static constexpr std::int64_t modeAuthenticated = 1;
   static constexpr std::int64_t modeLogin = 2;
 
+  // Runs one arrangement of the windows as a whole. Callers come from any
+  // thread (the pages' calls, the tray, the notifications), and one's Hide
+  // between another's Show and Focus would bring a window up before its page
+  // is ready. The desktop runs every arrangement on its UI thread; by
+  // default a lock keeps them apart.
+  using Arranger = std::function<void(const std::function<void()>&)>;
+
   // Any window may be null: its steps are skipped. The windows must outlive
   // the service.
   ShellService(shell::Window* overview, shell::Window* friends, shell::Window* auth,
-               platform::UriOpener openURI = platform::systemUriOpener());
+               platform::UriOpener openURI = platform::systemUriOpener(), Arranger arrange = {});
 
   // Hides "friends" and "overview" and shows "auth" at 620 × 700, centred and
   // focused; its page is reloaded first when leaving authenticated mode.
@@ -63,6 +71,8 @@ class ShellService {
   shell::Window* auth_;
   std::int64_t mode_ = modeNone;
   const platform::UriOpener openURI_;
+  std::mutex arrangeMu_;  // the default arranger's
+  const Arranger arrange_;
 };
 
 }  // namespace tavonix::services

@@ -70,6 +70,10 @@ class DesktopShell final : public bridge::EventSink {
   // front instead. Runs on the UI thread.
   void setActivateAction(std::function<void()> action);
 
+  // Runs work on the UI thread and returns once it has run; at once when
+  // called there. Any thread may call it.
+  void runOnUiThread(const std::function<void()>& work) { ui_.run(work); }
+
   // Runs the event loop until quit() (the application's, when there is one,
   // which also leaves the session bus); then removes the tray.
   Status run();

@@ -187,10 +187,11 @@ void DesktopWindow::Show() {
 
 void DesktopWindow::Focus() {
   ui_.run([&] {
-    // Presenting would show the window before its page is ready.
+    // Presenting would show the window before its page is ready; a hidden
+    // window comes up through Show, which waits for it.
     if (showPending_) {
       focusPending_ = true;
-    } else {
+    } else if (gtk_widget_get_visible(window_)) {
       gtk_window_present(GTK_WINDOW(window_));
     }
   });

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "shell/recording_window.hpp"
@@ -52,6 +57,55 @@ struct Windows {
     friends.clearOperations();
     auth.clearOperations();
   }
+};
+
+// Tells of every operation before a recording window carries it out.
+class ObservedWindow final : public shell::Window {
+ public:
+  using Observer = std::function<void(std::string_view)>;
+  ObservedWindow(Observer observe, bool visible) : observe_(std::move(observe)), window_(360, 680, visible) {}
+
+  void Hide() override {
+    observe_("hide");
+    window_.Hide();
+  }
+  void Show() override {
+    observe_("show");
+    window_.Show();
+  }
+  void Focus() override {
+    observe_("focus");
+    window_.Focus();
+  }
+  void Reload() override {
+    observe_("reload");
+    window_.Reload();
+  }
+  void Unload() override {
+    observe_("unload");
+    window_.Unload();
+  }
+  void Unmaximise() override {
+    observe_("unmaximise");
+    window_.Unmaximise();
+  }
+  void Unfullscreen() override {
+    observe_("unfullscreen");
+    window_.Unfullscreen();
+  }
+  void SetSize(int width, int height) override {
+    observe_("size");
+    window_.SetSize(width, height);
+  }
+  void Centre() override {
+    observe_("centre");
+    window_.Centre();
+  }
+  bool IsVisible() const override { return window_.IsVisible(); }
+
+ private:
+  Observer observe_;
+  RecordingWindow window_;
 };
 
 TEST(ShellService, ModeTable) {
@@ -263,6 +317,64 @@ TEST(ShellService, ConcurrentSwitchesLeaveAValidMode) {
   EXPECT_EQ(w.shell.mode(), ShellService::modeAuthenticated);
   EXPECT_TRUE(w.friends.IsVisible());
   EXPECT_FALSE(w.auth.IsVisible());
+}
+
+TEST(ShellService, EveryArrangementRunsThroughTheArranger) {
+  bool inside = false;
+  int arrangements = 0;
+  std::vector<std::string> outside;
+  const auto observe = [&](std::string_view operation) {
+    if (!inside) outside.emplace_back(operation);
+  };
+  ObservedWindow overview(observe, false);
+  ObservedWindow friends(observe, false);
+  ObservedWindow auth(observe, true);
+  ShellService shell(
+      &overview, &friends, &auth, [](std::string_view) -> Status { return {}; },
+      [&](const std::function<void()>& work) {
+        ++arrangements;
+        inside = true;
+        work();
+        inside = false;
+      });
+  const Action actions[] = {Action::OpenOverview, Action::Login,       Action::Authenticated,
+                            Action::OpenOverview, Action::OpenFriends, Action::Login};
+  for (const Action action : actions) run(shell, action);
+  EXPECT_EQ(arrangements, std::ssize(actions));
+  EXPECT_TRUE(outside.empty()) << outside.size() << " operations outside, the first " << outside.front();
+}
+
+TEST(ShellService, ArrangementsFromManyThreadsDoNotInterleave) {
+  // Signed in, opening the friends window shows it, then focuses it. Another
+  // caller's steps between the two would be the fault; a slow Show gives
+  // them every chance.
+  std::mutex mu;
+  std::vector<std::pair<std::thread::id, std::string>> seen;
+  const auto observe = [&](std::string_view operation) {
+    {
+      const std::lock_guard lock(mu);
+      seen.emplace_back(std::this_thread::get_id(), operation);
+    }
+    if (operation == "show") std::this_thread::sleep_for(std::chrono::microseconds(200));
+  };
+  ObservedWindow friends(observe, false);
+  ShellService shell(nullptr, &friends, nullptr, [](std::string_view) -> Status { return {}; });
+  shell.EnterAuthenticatedMode();
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([&] {
+        for (int i = 0; i < 50; ++i) shell.OpenFriends();
+      });
+    }
+  }
+  ASSERT_EQ(seen.size(), 2u + 4 * 50 * 2);
+  for (std::size_t i = 0; i < seen.size(); i += 2) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].second, "show");
+    EXPECT_EQ(seen[i + 1].second, "focus");
+    EXPECT_EQ(seen[i].first, seen[i + 1].first);
+  }
 }
 
 }  // namespace

@@ -123,8 +123,11 @@ TEST(DesktopWindow, AWindowAppearsOnlyOnceItsPageSaysItShowsItsContent) {
   runInPage(view, "window.tavonix.window.ready(); return '';");
   EXPECT_TRUE(spinUntil([&] { return mapped(friends); }));
 
-  // Hiding ends the wait: a later report does not bring the window up.
+  // Hiding ends the wait: a later report does not bring the window up, and
+  // neither does a request for the focus.
   friends.Hide();
+  friends.Focus();
+  EXPECT_FALSE(mapped(friends));
   runInPage(view, "window.stale = true; return '';");
   friends.Reload();
   friends.Show();
