@@ -16,6 +16,10 @@ constexpr int unbounded = G_MAXSHORT;  // the largest size X11 accepts
 // How long a newly mapped window stays see-through at most while its page
 // paints its first frame.
 constexpr guint revealWaitMs = 1000;
+// How long an unloaded page stays: a call of the page that unloads it is
+// answered once the call has returned, within milliseconds, and an answer to
+// a page already gone is lost.
+constexpr guint unloadDelayMs = 1000;
 // Runs once the page has painted a frame in the mapped window: animation
 // frames wait while a page is hidden, and the second one follows a painted
 // frame, whose pixels reach this process before the message does.
@@ -149,6 +153,7 @@ DesktopWindow::DesktopWindow(const WindowSpec& spec, UiThread& ui, WebKitWebCont
 }
 
 DesktopWindow::~DesktopWindow() {
+  keepPage();
   cancelReadyWait();
   reveal();
   g_signal_handlers_disconnect_by_data(content_, this);
@@ -161,6 +166,7 @@ DesktopWindow::~DesktopWindow() {
 }
 
 void DesktopWindow::loadStartPage() {
+  keepPage();
   pageClosed_ = false;
   pageStarting();
   webkit_web_view_load_uri(view_, startURL(spec_.face).c_str());
@@ -180,6 +186,7 @@ void DesktopWindow::Hide() {
 
 void DesktopWindow::Show() {
   ui_.run([&] {
+    keepPage();
     if (pageClosed_) loadStartPage();
     showWhenReady();
   });
@@ -199,6 +206,7 @@ void DesktopWindow::Focus() {
 
 void DesktopWindow::Reload() {
   ui_.run([&] {
+    keepPage();
     if (pageClosed_) {
       loadStartPage();
     } else {
@@ -210,10 +218,28 @@ void DesktopWindow::Reload() {
 }
 
 void DesktopWindow::Unload() {
-  ui_.run([&] { unloadPage(); });
+  ui_.run([&] { unloadSoon(); });
+}
+
+void DesktopWindow::unloadSoon() {
+  if (pageClosed_ || unloadSource_ != 0) return;
+  unloadSource_ = g_timeout_add(
+      unloadDelayMs,
+      [](gpointer data) -> gboolean {
+        auto* self = static_cast<DesktopWindow*>(data);
+        self->unloadSource_ = 0;
+        self->unloadPage();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void DesktopWindow::keepPage() {
+  if (unloadSource_ != 0) g_source_remove(std::exchange(unloadSource_, 0));
 }
 
 void DesktopWindow::unloadPage() {
+  keepPage();
   if (pageClosed_) return;
   cancelReadyWait();
   pageClosed_ = true;

@@ -91,6 +91,8 @@ class DesktopWindow final : public Window {
   // UI thread only.
   void showWhenReady();
   void unloadPage();
+  void unloadSoon();
+  void keepPage();
   void showNow();
   void conceal();
   void reveal();
@@ -127,6 +129,8 @@ class DesktopWindow final : public Window {
   guint readyWaitSource_ = 0;
   // Mapped but kept off the screen until its page has painted.
   guint revealSource_ = 0;
+  // An unload asked for, which waits until the page has heard back.
+  guint unloadSource_ = 0;
 };
 
 }  // namespace tavonix::shell

@@ -13,7 +13,9 @@ class Window {
   virtual void Show() = 0;
   virtual void Focus() = 0;
   virtual void Reload() = 0;
-  // Drops the page of a hidden window; the next Show or Reload starts it afresh.
+  // Drops the page of a hidden window, a moment later, so that the call of
+  // that page which asked for it still gets its answer; the next Show or
+  // Reload starts it afresh (and one before the moment keeps it).
   virtual void Unload() = 0;
   virtual void Unmaximise() = 0;
   virtual void Unfullscreen() = 0;

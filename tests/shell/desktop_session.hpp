@@ -102,8 +102,13 @@ class EchoService {
     return fail(*ctx.err());
   }
 
+  // Hides the overview window and drops its page, as the switch to the
+  // signed-in windows does to the sign-in window whose page asks for it.
+  void DropOverview() { dropOverview(); }
+
   std::atomic<bool> started = false;
   std::atomic<bool> cancelled = false;
+  std::function<void()> dropOverview;
 };
 
 struct RecordingOpener {
@@ -131,6 +136,12 @@ inline SharedShell& sharedShell() {
     created->registry.bind<&EchoService::Echo>("EchoService", "Echo", &created->echo);
     created->registry.bind<&EchoService::Fail>("EchoService", "Fail", &created->echo);
     created->registry.bind<&EchoService::Wait>("EchoService", "Wait", &created->echo);
+    created->registry.bind<&EchoService::DropOverview>("EchoService", "DropOverview", &created->echo);
+    created->echo.dropOverview = [created] {
+      DesktopWindow& overview = created->shell->window("overview");
+      overview.Hide();
+      overview.Unload();
+    };
     auto shell = DesktopShell::create(
         created->registry, ShellOptions{fixtureAssets(),
                                         [opener = &created->opener](std::string_view uri) -> Status {

@@ -214,6 +214,27 @@ TEST(DesktopWindow, AnUnloadedPageStartsAfreshOnShowOrReload) {
   EXPECT_TRUE(waitForPage(view));
 }
 
+// The page whose call hides its window and drops it hears back first.
+TEST(DesktopWindow, APageThatAsksForItsOwnUnloadGetsTheAnswer) {
+  DesktopWindow& overview = sharedShell().shell->window("overview");
+  WebKitWebView* view = overview.webView();
+  ASSERT_TRUE(waitForPage(view));
+  const std::string call = "window.answer = 'waiting'; window.tavonix.call(" +
+                           std::to_string(bridge::methodID("EchoService", "DropOverview")) +
+                           ", []).then(() => { window.answer = 'answered'; }, (error) => { window.answer = "
+                           "'rejected: ' + error.message; }); return '';";
+  runInPage(view, call);
+  std::string answer;
+  EXPECT_TRUE(spinUntil([&] {
+    if (g_strcmp0(webkit_web_view_get_uri(view), "about:blank") == 0) return true;
+    answer = runInPage(view, "return window.answer;");
+    return false;
+  }));
+  EXPECT_EQ(answer, "answered");
+  overview.loadPageIfNone();
+  EXPECT_TRUE(waitForPage(view));
+}
+
 TEST(DesktopWindow, PagesStayOnTheAppOriginAndWebLinksGoToTheBrowser) {
   auto& shared = sharedShell();
   WebKitWebView* view = shared.shell->window("friends").webView();
@@ -268,7 +289,9 @@ TEST(DesktopWindow, HiddenWindowsLoadTheirPagesOnlyOnceOneOfThemIsOnTheScreen) {
   EXPECT_STREQ(webkit_web_view_get_uri(overview), "tavonix://app/?window=main");
   EXPECT_TRUE(waitForPage(overview));
   EXPECT_FALSE(shell.window("overview").IsVisible());
-  EXPECT_STREQ(webkit_web_view_get_uri(auth.webView()), "about:blank");
+  // The sign-in page, dropped, is not among the pages loaded then.
+  EXPECT_TRUE(
+      spinUntil([&] { return g_strcmp0(webkit_web_view_get_uri(auth.webView()), "about:blank") == 0; }));
 }
 
 }  // namespace
