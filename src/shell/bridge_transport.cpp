@@ -1,16 +1,21 @@
 #include "shell/bridge_transport.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <utility>
 
 #include "core/json/text.hpp"
+#include "platform/memory.hpp"
 
 namespace tavonix::shell {
 
 namespace {
 
 constexpr const char* runtimeResource = "/app/tavonix/shell/runtime.js";
+// Long enough that a page's start-up or a section's loading is over before
+// its freed heap goes back.
+constexpr std::chrono::seconds quietAfterCalls{2};
 
 // The reply of one call and the script context to answer in. Both are
 // WebKit objects of the UI thread, so they are handed back there before the
@@ -74,7 +79,7 @@ std::optional<bridge::MethodID> methodIDOf(const json::Value* value) {
 }  // namespace
 
 BridgeTransport::BridgeTransport(bridge::Dispatcher& dispatcher, UiThread& ui)
-    : dispatcher_(dispatcher), ui_(ui) {}
+    : dispatcher_(dispatcher), ui_(ui), trim_(quietAfterCalls, platform::returnFreedMemory) {}
 
 BridgeTransport::~BridgeTransport() {
   for (const auto& client : clients_) {
@@ -106,6 +111,7 @@ gboolean BridgeTransport::onMessage(WebKitUserContentManager*, JSCValue* value,
 }
 
 void BridgeTransport::handle(const Client& client, JSCValue* value, WebKitScriptMessageReply* reply) {
+  trim_.activity();
   auto pending = std::make_shared<PendingReply>(jsc_value_get_context(value), reply);
   if (!jsc_value_is_string(value)) {
     pending->answer(replyText(std::unexpected("Binding call failed: malformed bridge message")));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bridge/dispatcher.hpp"
+#include "shell/heap_trim.hpp"
 #include "shell/ui_thread.hpp"
 
 namespace tavonix::shell {
@@ -41,6 +42,7 @@ class BridgeTransport {
   bridge::Dispatcher& dispatcher_;
   UiThread& ui_;
   std::vector<std::unique_ptr<Client>> clients_;
+  HeapTrim trim_;
 };
 
 }  // namespace tavonix::shell
