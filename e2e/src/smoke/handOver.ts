@@ -1,11 +1,15 @@
 // A second start of the desktop client while one runs: it hands over to the
 // running client and ends, and the running client's window comes to the front.
 import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
 import path from "node:path";
+import { promisify } from "node:util";
 import { artifactsDir } from "../harness/paths";
 import { ProcessGroup } from "../harness/processes";
-import { until } from "../harness/wait";
+import { sleep, until } from "../harness/wait";
 import { topLevelWindows, type X11Window } from "../harness/x11";
+
+const run = promisify(execFile);
 
 /** The client's application id: its windows' class and its bus name. */
 export const applicationID = "de.halvenkor.Tavonix";
@@ -52,14 +56,26 @@ export async function expectHandOver(
       (await topLevelWindows()).find((w) =>
         w.description.includes('"tavonix-smoke-cover"'),
       )?.id;
+    // The cover comes up over the client's window; should the client raise
+    // its own once more (a late answer to the message before), the cover is
+    // raised again, and it must then stay on top a moment before the second
+    // start, so that only the hand-over can bring the client's window up.
+    const covered = async (id: number) =>
+      (await depth(id)) < (await depth(own));
     await until(
-      "another program's window over the client's",
+      "another program's window over the client's, for a moment",
       async () => {
         const id = await coverID();
-        return id !== undefined && (await depth(id)) < (await depth(own));
+        if (id === undefined) return false;
+        if (!(await covered(id))) {
+          await run("xdotool", ["windowraise", String(id)]);
+          return false;
+        }
+        await sleep(1500);
+        return covered(id);
       },
       true,
-      10_000,
+      15_000,
     );
     const covering = (await coverID()) as number;
 
