@@ -131,17 +131,25 @@ describe('SessionGate', () => {
     });
   });
 
-  it('restores again when the window gains focus while signed out', async () => {
+  it('restores again when the user comes back to the window while signed out', async () => {
     auth.Restore.mockResolvedValueOnce(signedOut).mockResolvedValueOnce(signedIn(null));
     stop = gate.start();
     await flush();
     expect(gate.getState().kind).toBe('loggedOut');
 
+    // The focus the window gets as it appears is no return.
+    window.dispatchEvent(new Event('focus'));
+    expect(gate.getState().kind).toBe('loggedOut');
+    expect(auth.Restore).toHaveBeenCalledTimes(1);
+
+    window.dispatchEvent(new Event('blur'));
     window.dispatchEvent(new Event('focus'));
     expect(gate.getState().kind).toBe('booting');
     await flush();
     expect(gate.getState().kind).toBe('ready');
 
+    // Signed in, coming back restores nothing.
+    window.dispatchEvent(new Event('blur'));
     window.dispatchEvent(new Event('focus'));
     expect(auth.Restore).toHaveBeenCalledTimes(2);
   });

@@ -57,17 +57,32 @@ export class SessionGate {
     return () => this.listeners.delete(listener);
   };
 
-  /** Restores the session now and again whenever the window gains focus while signed out. */
+  /**
+   * Restores the session now and again whenever the user comes back to the
+   * window while signed out.
+   */
   start(): () => void {
+    // Only a focus after the window had lost it is a return: the focus a
+    // window gets as it first appears follows the restore that decided to
+    // show it, and would flash the boot screen over the login screen for a
+    // second restore that can find nothing new.
+    let left = false;
+    const onBlur = () => {
+      left = true;
+    };
     const onFocus = () => {
+      if (!left) return;
+      left = false;
       if (this.state.kind === 'loggedOut') this.restore();
     };
+    window.addEventListener('blur', onBlur);
     window.addEventListener('focus', onFocus);
     // Listening from the start: a transport may need a moment before it
     // delivers events, and the address comes right after the login starts.
     const stopListening = onEvent(loginURLEvent, this.showLoginURL);
     this.restore();
     return () => {
+      window.removeEventListener('blur', onBlur);
       window.removeEventListener('focus', onFocus);
       stopListening();
       this.attempt += 1;
