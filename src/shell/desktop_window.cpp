@@ -330,8 +330,17 @@ void DesktopWindow::reveal() {
   unshape();
 }
 
+// Nothing of a concealed window was drawn (its visible region was empty), so
+// it is drawn now: left to the frame clock, the drawing waits for the next
+// frame, up to one refresh interval after the page's frame that is already
+// there. GTK 3 offers no drawing at once but the deprecated call.
 void DesktopWindow::unshape() {
-  gdk_window_shape_combine_region(gtk_widget_get_window(window_), nullptr, 0, 0);
+  GdkWindow* window = gtk_widget_get_window(window_);
+  gdk_window_shape_combine_region(window, nullptr, 0, 0);
+  gdk_window_invalidate_rect(window, nullptr, TRUE);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_process_updates(window, TRUE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 void DesktopWindow::firstRevealed() {
