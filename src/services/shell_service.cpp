@@ -11,10 +11,6 @@ namespace {
 constexpr int signInWidth = 620;
 constexpr int signInHeight = 700;
 
-void hide(shell::Window* window) {
-  if (window != nullptr) window->Hide();
-}
-
 void hideAndReload(shell::Window* window) {
   if (window == nullptr) return;
   window->Hide();
@@ -70,8 +66,11 @@ std::pair<std::int64_t, ShellService::Windows> ShellService::current() const {
 void ShellService::EnterLoginMode() {
   arrange_([this] {
     const auto [previous, windows] = switchMode(modeLogin);
-    hide(windows.friends);
-    hide(windows.overview);
+    // Login mode shows neither again, and authenticated mode starts both
+    // afresh: meanwhile their pages would only hold memory, and after a
+    // logout the signed-in state.
+    hideAndUnload(windows.friends);
+    hideAndUnload(windows.overview);
     // No signed-in state may linger in the sign-in page.
     if (previous == modeAuthenticated && windows.auth != nullptr) windows.auth->Reload();
     presentSignIn(windows.auth);

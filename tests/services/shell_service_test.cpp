@@ -118,7 +118,16 @@ TEST(ShellService, ModeTable) {
     bool overviewVisible, friendsVisible, authVisible;
   };
   const Case cases[] = {
-      {"login from none", {}, Action::Login, 2, {"hide"}, {"hide"}, presentSignIn, false, false, true},
+      {"login from none drops the hidden windows' pages",
+       {},
+       Action::Login,
+       2,
+       {"hide", "unload"},
+       {"hide", "unload"},
+       presentSignIn,
+       false,
+       false,
+       true},
       {"authenticated from none reloads nothing and drops the sign-in page",
        {},
        Action::Authenticated,
@@ -143,8 +152,8 @@ TEST(ShellService, ModeTable) {
        {Action::Authenticated},
        Action::Login,
        2,
-       {"hide"},
-       {"hide"},
+       {"hide", "unload"},
+       {"hide", "unload"},
        concat({"reload"}, presentSignIn),
        false,
        false,
@@ -153,8 +162,8 @@ TEST(ShellService, ModeTable) {
        {Action::Login},
        Action::Login,
        2,
-       {"hide"},
-       {"hide"},
+       {"hide", "unload"},
+       {"hide", "unload"},
        presentSignIn,
        false,
        false,
@@ -276,7 +285,7 @@ TEST(ShellService, SkipsAbsentWindows) {
   ShellService onlyFriends(nullptr, &friends, nullptr, [](std::string_view) -> Status { return {}; });
   onlyFriends.EnterLoginMode();
   onlyFriends.EnterAuthenticatedMode();
-  EXPECT_EQ(friends.operations(), (Ops{"hide", "hide", "reload", "show", "focus"}));
+  EXPECT_EQ(friends.operations(), (Ops{"hide", "unload", "hide", "reload", "show", "focus"}));
 }
 
 TEST(ShellService, OpensTheFixedPagesThroughTheOpener) {
