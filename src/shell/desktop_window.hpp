@@ -97,6 +97,7 @@ class DesktopWindow final : public Window {
   void conceal();
   void reveal();
   void unshape();
+  void drawNow();
   void pageStarting();
   void cancelReadyWait();
   void firstRevealed();
