@@ -317,7 +317,6 @@ void DesktopWindow::conceal() {
         auto* self = static_cast<DesktopWindow*>(data);
         self->revealSource_ = 0;
         self->unshape();
-        self->drawNow();
         self->firstRevealed();
         return G_SOURCE_REMOVE;
       },
@@ -333,19 +332,6 @@ void DesktopWindow::reveal() {
 
 void DesktopWindow::unshape() {
   gdk_window_shape_combine_region(gtk_widget_get_window(window_), nullptr, 0, 0);
-}
-
-// Nothing of a concealed window was drawn (its visible region was empty), so
-// once revealed it is drawn at once: left to the frame clock, the drawing
-// waits for the next frame, up to one refresh interval after the page's frame
-// that is already there. GTK 3 offers no drawing at once but the deprecated
-// call.
-void DesktopWindow::drawNow() {
-  GdkWindow* window = gtk_widget_get_window(window_);
-  gdk_window_invalidate_rect(window, nullptr, TRUE);
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  gdk_window_process_updates(window, TRUE);
-  G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 void DesktopWindow::firstRevealed() {
@@ -463,10 +449,7 @@ void DesktopWindow::handleWindowMessage(std::string_view text) {
     pageReady_ = true;
     if (showPending_) showNow();
   } else if (name == "painted") {
-    if (revealSource_ != 0) {
-      reveal();
-      drawNow();
-    }
+    reveal();
     firstRevealed();
   } else if (name == "minimise") {
     gtk_window_iconify(window);

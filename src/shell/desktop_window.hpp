@@ -97,7 +97,6 @@ class DesktopWindow final : public Window {
   void conceal();
   void reveal();
   void unshape();
-  void drawNow();
   void pageStarting();
   void cancelReadyWait();
   void firstRevealed();
