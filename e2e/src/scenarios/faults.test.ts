@@ -70,7 +70,7 @@ interface Section {
   scope(main: Page): Locator;
   /** Brings the window to where the trigger makes the broken call. */
   prepare(main: Page): Promise<void>;
-  trigger(main: Page): Promise<void>;
+  trigger(main: Page, stage: Stage): Promise<void>;
   message(main: Page): Locator;
   expected(kind: FaultKind, main: Page): Expected | Promise<Expected>;
   retry(main: Page): Promise<void>;
@@ -112,6 +112,19 @@ async function reloadMain(main: Page): Promise<void> {
   );
 }
 
+// A reloaded frame switches to the stored section once it has read the
+// settings, which can come after the test's first click; every window of a
+// batch stores the section it shows, so a reload brings back whichever came
+// last.
+async function storeSection(stage: Stage, section: string): Promise<void> {
+  const settings = (await stage.devhost.call("SettingsService", "Load")) as {
+    lastSection?: string;
+  };
+  await stage.devhost.call("SettingsService", "Save", [
+    { ...settings, lastSection: section },
+  ]);
+}
+
 async function openStart(main: Page): Promise<void> {
   await main
     .getByTestId("sidebar")
@@ -129,7 +142,8 @@ const sections: Section[] = [
     route: { path: "/api/v1/games" },
     scope: (main) => main.getByTestId("home-page"),
     prepare: (main) => openTopTab(main, "ÜBERSICHT"),
-    async trigger(main) {
+    async trigger(main, stage) {
+      await storeSection(stage, "home");
       await reloadMain(main);
       await openTopTab(main, "ÜBERSICHT");
     },
@@ -642,7 +656,11 @@ async function expectFailureShown(
   );
 }
 
-async function runKind(cases: Case[], kind: FaultKind): Promise<void> {
+async function runKind(
+  stage: Stage,
+  cases: Case[],
+  kind: FaultKind,
+): Promise<void> {
   // Each section has a window of its own, so all but the injection can run
   // side by side.
   await Promise.all(cases.map(({ section, main }) => section.prepare(main)));
@@ -657,7 +675,7 @@ async function runKind(cases: Case[], kind: FaultKind): Promise<void> {
         unlimited ? section.route : { ...section.route, times: 1 },
         kind,
       );
-      await section.trigger(main);
+      await section.trigger(main, stage);
       if (unlimited) break;
       await untilConsumed(id, `${section.name} with ${kind}`);
       if (!section.triggerRunning) break;
@@ -743,7 +761,7 @@ test("every section shows its message for each injected fault, settles and recov
               visible("the main frame", main.getByTestId("main-frame")),
             ),
           );
-          for (const kind of faultKinds) await runKind(cases, kind);
+          for (const kind of faultKinds) await runKind(stage, cases, kind);
         } catch (error) {
           for (const [index, { main }] of cases.entries())
             await main
